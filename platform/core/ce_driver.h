@@ -1,0 +1,104 @@
+// The contracts between the window manager and the rest of the layer:
+//  - DriverOps: what a display driver does (show windows, wait for input, the clock);
+//  - ServiceOps: every outside service the programs reach (sound, volume, shell,
+//    run-at-time, keep-awake, display power, choosers, message box, fonts, other instances).
+// A driver or service module fills the entries it supports; ce::InstallDriver fills the
+// rest with defaults once, so callers never test for null.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "windows.h"
+
+namespace ce {
+
+// What changed on a window, told to the driver so it can show it again.
+enum class WindowChange {
+  Created,    // the window exists (children are created after their parent)
+  Destroyed,  // about to be freed; its handle is still readable during the call
+  Text,       // window text or combo edit text
+  State,      // check state, selection, items, menu-bar buttons, menu check marks
+  Enabled,
+  Visible,
+  Font,
+  Geometry,
+  Redraw,     // colours or brushes may have changed (InvalidateRect, UpdateWindow)
+  Foreground, // asked to come forward
+};
+
+struct DriverOps {
+  const char* name = "";
+  // Called once before WinMain; false when the driver cannot run (no display...).
+  // It may print why on standard error.
+  bool (*init)(int argc, char** argv) = nullptr;
+  void (*shutdown)() = nullptr;
+  // Runs the program: the driver calls run_program(commandLine) for each start it makes.
+  // The default calls it once with the process's command line and returns its result.
+  int (*run)(int (*run_program)(const std::u16string& commandLine)) = nullptr;
+
+  void (*window_changed)(HWND hwnd, WindowChange what) = nullptr;
+
+  // Blocks until input was delivered to the core, a watched descriptor is ready,
+  // wake() was called, or the monotonic clock reached `deadline_ms` (-1: no deadline).
+  void (*wait_events)(int64_t deadline_ms) = nullptr;
+  void (*wake)() = nullptr;
+
+  // Clocks: monotonic milliseconds (timers, GetTickCount) and the local wall time in
+  // milliseconds since 1970-01-01 00:00 local (as if local time were UTC).
+  int64_t (*monotonic_ms)() = nullptr;
+  int64_t (*local_wall_ms)() = nullptr;
+  void (*sleep_ms)(uint32_t ms) = nullptr;
+};
+
+struct ServiceOps {
+  // Sound and volume.
+  BOOL (*play_sound)(LPCWSTR file, UINT flags) = nullptr;
+  MMRESULT (*get_volume)(DWORD* volume) = nullptr;
+  MMRESULT (*set_volume)(DWORD volume) = nullptr;
+  // Shell.
+  BOOL (*shell_execute)(SHELLEXECUTEINFOW* info) = nullptr;
+  BOOL (*run_app_at_time)(LPCWSTR app, const SYSTEMTIME* time) = nullptr;
+  void (*key_event)(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) = nullptr;
+  int (*display_escape)(int escape, int inSize, const char* in, int outSize, char* out) = nullptr;
+  // Choosers and message box.
+  int (*message_box)(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) = nullptr;
+  BOOL (*open_file_name)(OPENFILENAMEW* ofn) = nullptr;
+  BOOL (*choose_color)(CHOOSECOLORW* cc) = nullptr;
+  // Fonts and screen.
+  std::vector<std::u16string> (*font_families)() = nullptr;
+  int (*logical_dpi)() = nullptr;
+  // Other instances of this program (FindWindowW across processes). `find_instance`
+  // returns a proxy HWND for a running instance with that class and title, or nullptr;
+  // `send_to_instance` delivers a message to it and waits for the answer.
+  HWND (*find_instance)(LPCWSTR className, LPCWSTR title) = nullptr;
+  LRESULT (*send_to_instance)(HWND proxy, UINT msg, WPARAM wParam, LPARAM lParam) = nullptr;
+  BOOL (*foreground_instance)(HWND proxy) = nullptr;
+  // Called once the program's first top-level window with this class and title exists,
+  // so that other instances can find it.
+  void (*publish_instance)(HWND hwnd, LPCWSTR className, LPCWSTR title) = nullptr;
+  void (*unpublish_instance)(HWND hwnd) = nullptr;
+};
+
+// Register the driver and services to use. Entries left null get the defaults
+// (real services where the layer has them, quiet failures otherwise).
+void InstallDriver(const DriverOps& driver);
+void InstallServices(const ServiceOps& services);
+const DriverOps& Driver();
+const ServiceOps& Services();
+
+// Descriptor watching for the services that talk to other processes: the driver's
+// wait_events returns when one is readable, and the core runs its callback then.
+void WatchDescriptor(int fd, std::function<void()> onReadable);
+void UnwatchDescriptor(int fd);
+// The descriptors being watched, for the driver's wait (poll) and its dispatch.
+std::vector<int> WatchedDescriptors();
+void DescriptorReadable(int fd);
+
+// The layer's program entry: chooses the driver (CE_DRIVER, default qt), installs the
+// services, and runs WinMain through the driver. Used by main() of each program.
+int RunProgram(int argc, char** argv);
+
+}  // namespace ce

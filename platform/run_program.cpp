@@ -1,0 +1,70 @@
+// Chooses the driver, assembles the services and runs the program through the driver.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ce_modules.h"
+
+namespace ce {
+namespace {
+
+struct DriverEntry {
+  const char* name;
+  DriverOps (*ops)();
+  void (*services)(ServiceOps&);
+};
+
+// The headless driver is chosen only on demand; qt is the default.
+const DriverEntry kDrivers[] = {
+    {"qt", QtDriverOps, FillQtServices},
+    {"headless", HeadlessDriverOps, FillHeadlessServices},
+};
+
+std::u16string g_commandLineStore;
+
+int RunWinMain(const std::u16string& commandLine) {
+  // WinMain may keep the pointer for the life of the run; keep one buffer per start.
+  std::u16string buffer = commandLine;
+  buffer.push_back(u'\0');
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  return WinMain(instance, nullptr, buffer.data(), SW_SHOW);
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  const char* wanted = std::getenv("CE_DRIVER");
+  if (!wanted || !*wanted) wanted = "qt";
+  const DriverEntry* entry = nullptr;
+  for (const DriverEntry& d : kDrivers)
+    if (std::strcmp(d.name, wanted) == 0) entry = &d;
+  if (!entry) {
+    std::fprintf(stderr, "%s: unknown CE_DRIVER \"%s\" (known: qt, headless)\n", argv[0], wanted);
+    return 2;
+  }
+
+  ServiceOps services;
+  FillAudioServices(services);
+  FillShellServices(services);
+  FillRunAtServices(services);
+  FillInstanceServices(services);
+  entry->services(services);
+  InstallServices(services);
+  InstallDriver(entry->ops());
+
+  if (!Driver().init(argc, argv)) return 1;
+
+  // The handheld's command line is the text after the program path.
+  std::string joined;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) joined += ' ';
+    joined += argv[i];
+  }
+  g_commandLineStore = ce_utf8_to_utf16(joined);
+  int result = Driver().run([](const std::u16string& commandLine) { return RunWinMain(commandLine); });
+  Driver().shutdown();
+  return result;
+}
+
+}  // namespace ce

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the programs and the tests need, when missing.
+set -euo pipefail
+packages=(
+  cmake g++ make pkg-config libgtest-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libpulse-dev pulseaudio pulseaudio-utils libsndfile1-dev sox
+  libx11-dev libxext-dev libxss-dev
+  xvfb xauth x11-utils x11-xserver-utils imagemagick
+  dbus dbus-x11 at-spi2-core xdg-utils
+  fonts-dejavu-core
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts a program: ticora (default) or belvan.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+program=$(echo "${1:-ticora}" | tr '[:upper:]' '[:lower:]')
+case "$program" in ticora|belvan) ;; *) echo "usage: $0 [ticora|belvan]" >&2; exit 2;; esac
+shift || true
+bash "$top/scripts/install-deps.sh"
+bash "$top/scripts/build.sh"
+exec "${BUILD_DIR:-$top/build}/bin/$program" "$@"
