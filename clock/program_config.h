@@ -11,4 +11,18 @@ inline constexpr bool kIsClock = true;
 // Commands the frame and the panel share.
 inline constexpr UINT kStopAllCommand = 40014;  // "Disable All", forwarded by the frame
 
+// Menu bars and the About box.
+inline constexpr UINT kMainMenuBarId = 102;
+inline constexpr UINT kDialogMenuBarId = 113;   // Ok/Cancel bar of the dialogs
+inline constexpr UINT kFileButtonCommand = 40021;
+inline constexpr UINT kToolButtonCommand = 40007;
+inline constexpr UINT kAlarmButtonCommand = 40015;
+inline constexpr UINT kLockCommand = 40016;
+inline constexpr UINT kAboutCommand = 40003;
+inline constexpr UINT kExitCommand = 40004;
+inline constexpr WORD kPanelDialogId = 104;
+inline constexpr WORD kAboutDialogId = 103;
+inline constexpr WORD kIconId = 101;
+inline constexpr int kAboutVersionControl = 1062;
+
 }  // namespace program

@@ -11,4 +11,18 @@ inline constexpr bool kIsClock = false;
 // Commands the frame and the panel share.
 inline constexpr UINT kStopAllCommand = 40021;  // "Stop All", forwarded by the frame
 
+// Menu bars and the About box.
+inline constexpr UINT kMainMenuBarId = 102;
+inline constexpr UINT kDialogMenuBarId = 109;   // Ok/Cancel bar of the dialogs
+inline constexpr UINT kFileButtonCommand = 40026;
+inline constexpr UINT kToolButtonCommand = 40007;
+inline constexpr UINT kAlarmButtonCommand = 40022;
+inline constexpr UINT kLockCommand = 40023;
+inline constexpr UINT kAboutCommand = 40003;
+inline constexpr UINT kExitCommand = 40004;
+inline constexpr WORD kPanelDialogId = 104;
+inline constexpr WORD kAboutDialogId = 103;
+inline constexpr WORD kIconId = 101;
+inline constexpr int kAboutVersionControl = 1062;
+
 }  // namespace program
