@@ -3,7 +3,12 @@
 
 #include "windows.h"
 
+// The panel's dialog procedure (dialog 104), defined by the program.
+INT_PTR CALLBACK ClockPanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
 namespace program {
+
+inline constexpr DLGPROC kPanelProc = ClockPanelProc;
 
 inline constexpr const WCHAR* kProgramWord = u"Belvan";
 inline constexpr bool kIsClock = true;
