@@ -1,0 +1,19 @@
+// Program entry, single instance and the frame window, shared by both programs.
+#pragma once
+
+#include "windows.h"
+
+// The private wake-up message a start by the run-at-time service delivers.
+#define WM_APPRUNATTIME (WM_USER + 200)
+// A mode value of the panels' "apply to all channels" routine, never posted.
+#define CMD_SETTINGS_CHANGED 1225
+
+extern HINSTANCE hInst;      // the module handle, for every resource, window and dialog
+extern HWND hwndPanel;       // the panel dialog, child of the frame
+
+BOOL InitInstance(LPWSTR commandLine, int showCommand);
+LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The dialog template of resource `id` of this program, or nullptr.
+LPCDLGTEMPLATEW LoadDialogTemplate(WORD id);
+// True when the command line asks for a wake-up: its first 12 characters, case-sensitive.
+bool IsRunAtTimeStart(LPCWSTR commandLine);

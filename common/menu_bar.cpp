@@ -1,0 +1,77 @@
+// Menu bars of the panel and the dialogs, the lock display, and the About box.
+#include "menu_bar.h"
+
+#include "app_shell.h"
+#include "program_config.h"
+
+namespace {
+
+constexpr const WCHAR* kProgramVersion = u"1.01.07";
+constexpr double kPlatformVersion = 4.2;
+
+HWND CreateMenuBarFromResource(HWND owner, UINT resourceId) {
+  SHMENUBARINFO info{};
+  info.cbSize = 36;
+  info.hwndParent = owner;
+  info.dwFlags = 0;
+  info.nToolBarId = resourceId;
+  info.hInstRes = hInst;
+  info.nBmpId = 0;
+  info.cBmpImages = 0;
+  if (!SHCreateMenuBar(&info)) return nullptr;
+  return info.hwndMB;
+}
+
+}  // namespace
+
+HWND CreateMainMenuBar(HWND panel, BOOL locked) {
+  HWND bar = CreateMenuBarFromResource(panel, program::kMainMenuBarId);
+  if (!bar) return nullptr;
+  ShowLockState(bar, locked);
+  return bar;
+}
+
+void ShowLockState(HWND menuBar, BOOL locked) {
+  TBBUTTONINFO info{};
+  info.cbSize = 32;
+  info.dwMask = TBIF_LPARAM;
+  SendMessageW(menuBar, TB_GETBUTTONINFO, program::kFileButtonCommand,
+               reinterpret_cast<LPARAM>(&info));
+  HMENU fileMenu = reinterpret_cast<HMENU>(info.lParam);
+  CheckMenuItem(fileMenu, program::kLockCommand, MF_BYCOMMAND | (locked ? MF_CHECKED : MF_UNCHECKED));
+  // File stays usable so that the lock can be lifted and the program left.
+  SendMessageW(menuBar, TB_ENABLEBUTTON, program::kToolButtonCommand, !locked);
+  SendMessageW(menuBar, TB_ENABLEBUTTON, program::kAlarmButtonCommand, !locked);
+}
+
+HWND CreateDialogMenuBar(HWND dialog) {
+  return CreateMenuBarFromResource(dialog, program::kDialogMenuBarId);
+}
+
+INT_PTR CALLBACK AboutDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG: {
+      SHINITDLGINFO init{};
+      init.dwMask = SHIDIM_FLAGS;
+      init.hDlg = hwnd;
+      init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
+      SHInitDialog(&init);
+      WCHAR line[64];
+      wsprintfW(line, u"Version: %s/%.2f", kProgramVersion, kPlatformVersion);
+      SetDlgItemTextW(hwnd, program::kAboutVersionControl, line);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+        EndDialog(hwnd, LOWORD(wParam));
+        return 0;
+      }
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void ShowAboutBox(HWND panel) {
+  LPCDLGTEMPLATEW about = LoadDialogTemplate(program::kAboutDialogId);
+  if (about) DialogBoxIndirectParamW(hInst, about, panel, AboutDialogProc, 0);
+}
