@@ -30,4 +30,8 @@ inline constexpr WORD kAboutDialogId = 103;
 inline constexpr WORD kIconId = 101;
 inline constexpr int kAboutVersionControl = 1062;
 
+// Alarm engine: the panel's stop button and the Option dialog's external-player edit.
+inline constexpr int kStopButton = 1069;
+inline constexpr int kOptionPlayerEdit = 1054;
+
 }  // namespace program
