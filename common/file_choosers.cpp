@@ -45,8 +45,9 @@ bool ShowOpenFileDialog(HWND owner, int editId, LPCWSTR filter, DWORD maxFile, L
   BOOL chosen = FALSE;
   // The optional outside file dialog takes the same record; the system one otherwise.
   if (HMODULE library = LoadLibraryW(u"gsgetfile.dll")) {
-    auto gsGetOpenFileName =
-        reinterpret_cast<GSGETOPENFILENAME>(GetProcAddressW(library, u"gsGetOpenFileName"));
+    // Through a generic function pointer: the export's real type is known only by name.
+    auto gsGetOpenFileName = reinterpret_cast<GSGETOPENFILENAME>(
+        reinterpret_cast<void (*)()>(GetProcAddressW(library, u"gsGetOpenFileName")));
     if (gsGetOpenFileName) chosen = gsGetOpenFileName(&ofn);
     FreeLibrary(library);
   } else {
