@@ -1,0 +1,81 @@
+// Ticora's control, command, resource and timer numbers (fixed values of the program).
+#pragma once
+
+#include "windows.h"
+
+#ifndef WM_APPRUNATTIME
+#define WM_APPRUNATTIME (WM_USER + 200)  // 1224: the run-at-time wake-up
+#endif
+#ifndef CMD_SETTINGS_CHANGED
+#define CMD_SETTINGS_CHANGED (WM_USER + 201)  // 1225: a mode of ApplyToAllChannels, never posted
+#endif
+
+namespace ticora {
+
+inline constexpr int kChannelCount = 4;
+
+// Resources.
+inline constexpr WORD kIconResource = 101;
+inline constexpr WORD kMainMenuResource = 102;        // menu and main menu bar
+inline constexpr WORD kAboutDialogResource = 103;
+inline constexpr WORD kPanelDialogResource = 104;
+inline constexpr WORD kAlarmDialogResource = 105;
+inline constexpr WORD kOptionDialogResource = 107;
+inline constexpr WORD kFontDialogResource = 108;
+inline constexpr WORD kOkCancelMenuResource = 109;    // menu and Ok/Cancel menu bar
+
+// Strings of the menu-bar labels.
+inline constexpr UINT kToolLabelString = 104;
+inline constexpr UINT kAlarmLabelString = 40019;
+inline constexpr UINT kFileLabelString = 40025;
+inline constexpr UINT kOkLabelString = 40029;
+inline constexpr UINT kCancelLabelString = 40031;
+
+// Commands.
+inline constexpr UINT kCmdAbout = 40003;
+inline constexpr UINT kCmdExit = 40004;
+inline constexpr UINT kCmdOption = 40005;
+inline constexpr UINT kCmdToolButton = 40007;
+inline constexpr UINT kCmdStartAll = 40020;
+inline constexpr UINT kCmdStopAll = 40021;
+inline constexpr UINT kCmdAlarm = 40022;
+inline constexpr UINT kCmdLock = 40023;
+inline constexpr UINT kCmdFileButton = 40026;
+inline constexpr UINT kCmdFont = 40027;
+
+// Panel (dialog 104), per channel 0..3.
+inline constexpr int kResetButton[kChannelCount] = {1041, 1042, 1044, 1045};
+inline constexpr int kHoursList[kChannelCount] = {1015, 1005, 1010, 1020};
+inline constexpr int kMinutesList[kChannelCount] = {1016, 1006, 1011, 1021};
+inline constexpr int kSecondsList[kChannelCount] = {1029, 1031, 1033, 1035};
+inline constexpr int kChannelCheck[kChannelCount] = {1030, 1032, 1034, 1036};
+inline constexpr int kSecondsLabel[kChannelCount] = {1037, 1038, 1039, 1040};
+inline constexpr int kSummaryLabel[kChannelCount] = {1065, 1066, 1067, 1068};
+inline constexpr int kRepeatLabel[kChannelCount] = {1075, 1076, 1077, 1078};
+inline constexpr int kStopAlarmButton = 1069;
+
+// Alarm dialog (dialog 105), per channel 0..3.
+inline constexpr int kSnoozeList[kChannelCount] = {1074, 1075, 1076, 1077};
+inline constexpr int kVolumeList[kChannelCount] = {1019, 1009, 1014, 1024};
+inline constexpr int kTestButton[kChannelCount] = {1044, 1046, 1048, 1050};
+inline constexpr int kPickButton[kChannelCount] = {1043, 1045, 1047, 1049};
+inline constexpr int kFileEdit[kChannelCount] = {1018, 1008, 1013, 1023};
+
+// About box.
+inline constexpr int kAboutVersionLine = 1062;
+
+// Timers on the panel.
+inline constexpr UINT_PTR kRefreshTimer = 256;
+inline constexpr UINT_PTR kAlarmLengthTimer = 257;
+inline constexpr UINT_PTR kFadeStepTimer = 258;
+inline constexpr UINT_PTR kForegroundTimer = 259;
+inline constexpr UINT_PTR kWakeTimerBase = 512;  // + channel
+
+// Index of `id` in a per-channel table, or -1.
+inline int ChannelOf(const int (&table)[kChannelCount], int id) {
+  for (int c = 0; c < kChannelCount; ++c)
+    if (table[c] == id) return c;
+  return -1;
+}
+
+}  // namespace ticora
