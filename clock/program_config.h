@@ -34,4 +34,11 @@ inline constexpr int kAboutVersionControl = 1062;
 inline constexpr int kStopButton = 1015;
 inline constexpr int kOptionPlayerEdit = 1033;
 
+// Settings and status: registry keys and the defaults that differ per program.
+inline constexpr const WCHAR* kOptionKey = u"Software\\Quorlane\\Belvan\\Option";
+inline constexpr const WCHAR* kStatusKey = u"Software\\Quorlane\\Belvan\\Status";
+inline constexpr LONG kClockTimeHightDefault = -80;
+inline constexpr LONG kClockSecHightDefault = -24;
+inline constexpr DWORD kExternalPlayerOptionDefault = 7;  // association on, persistent, foreground
+
 }  // namespace program

@@ -34,4 +34,11 @@ inline constexpr int kAboutVersionControl = 1062;
 inline constexpr int kStopButton = 1069;
 inline constexpr int kOptionPlayerEdit = 1054;
 
+// Settings and status: registry keys and the defaults that differ per program.
+inline constexpr const WCHAR* kOptionKey = u"Software\\Quorlane\\Ticora\\Option";
+inline constexpr const WCHAR* kStatusKey = u"Software\\Quorlane\\Ticora\\Status";
+inline constexpr LONG kClockTimeHightDefault = -33;
+inline constexpr LONG kClockSecHightDefault = -30;
+inline constexpr DWORD kExternalPlayerOptionDefault = 6;  // association off, persistent, foreground
+
 }  // namespace program
