@@ -23,6 +23,17 @@ extern DWORD SavedVolume;                    // the volume found before the alar
 extern int SavedVolumeHeld;                  // SavedVolume is to be set back
 extern int RestoreWanted;                    // this alarm's volume change is to be undone
 
+// The channel an alarm routine works on: AlarmNextCh, or channel 0 when the stored value
+// lies outside 0..3 (never an index past the per-channel arrays).
+inline int NextAlarmChannel(const AppSettings& settings) {
+  return settings.AlarmNextCh >= 0 && settings.AlarmNextCh < ALARM_CHANNELS ? settings.AlarmNextCh
+                                                                            : 0;
+}
+// Whether a file name ends in ".wav", whatever its case.
+bool IsWaveFileName(LPCWSTR file);
+// `out` (MAX_PATH characters) := the lower-cased copy of `file` (cut to MAX_PATH - 1).
+void LowerCaseFileName(LPWSTR out, LPCWSTR file);
+
 // Sets the volume for the AlarmVolume mode of channel AlarmNextCh.
 void ApplyAlarmVolume(HWND hwnd, const AppSettings& settings);
 // Cancels a running fade and sets back a saved volume.
