@@ -7,7 +7,7 @@ packages=(
   libpulse-dev pulseaudio pulseaudio-utils libsndfile1-dev sox
   libx11-dev libxext-dev libxss-dev
   xvfb xauth x11-utils x11-xserver-utils imagemagick
-  dbus dbus-x11 at-spi2-core xdg-utils
+  dbus dbus-x11 at-spi2-core xdg-utils libdbus-1-dev
   fonts-dejavu-core
 )
 missing=()
