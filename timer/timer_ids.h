@@ -3,12 +3,7 @@
 
 #include "windows.h"
 
-#ifndef WM_APPRUNATTIME
-#define WM_APPRUNATTIME (WM_USER + 200)  // 1224: the run-at-time wake-up
-#endif
-#ifndef CMD_SETTINGS_CHANGED
-#define CMD_SETTINGS_CHANGED (WM_USER + 201)  // 1225: a mode of ApplyToAllChannels, never posted
-#endif
+// WM_APPRUNATTIME and CMD_SETTINGS_CHANGED come with the application shell (app_shell.h).
 
 namespace ticora {
 

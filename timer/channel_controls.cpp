@@ -1,0 +1,125 @@
+// Duration lists, start and stop, snooze steps and labels of one countdown channel.
+#include "channel_controls.h"
+
+#include "cestring.h"
+#include "timer_ids.h"
+
+using namespace ticora;
+
+namespace {
+
+// Volume choice names; choices 5..25 are the fixed levels 0..20.
+constexpr const WCHAR* kVolumeNames[] = {u"None", u"Minimum", u"Maximum", u"Fade-in",
+                                         u"Get Now"};
+
+// The number at the start of a list's text, or 0 when there is none or it is out of range.
+int ReadListNumber(HWND panel, int id, int limit) {
+  WCHAR text[32] = {};
+  GetDlgItemTextW(panel, id, text, 32);
+  int value = 0;
+  if (swscanf(text, u"%d", &value) != 1 || value < 0 || value > limit) return 0;
+  return value;
+}
+
+void SetListNumber(HWND panel, int id, int value) {
+  WCHAR text[16];
+  wsprintfW(text, u"%02d", value);
+  SetDlgItemTextW(panel, id, text);
+}
+
+// The first `count` characters of `text` into `out` (count + 1 characters).
+void CopyHead(WCHAR* out, const WCHAR* text, size_t count) {
+  size_t n = 0;
+  for (; text && text[n] && n < count; ++n) out[n] = text[n];
+  out[n] = 0;
+}
+
+}  // namespace
+
+AlarmChannel DueChannel(AppSettings& settings) {
+  if (settings.AlarmNextCh < 0 || settings.AlarmNextCh >= kChannelCount)
+    settings.AlarmNextCh = 0;
+  return settings.AlarmNextCh;
+}
+
+void SplitDuration(LONG seconds, int& hours, int& minutes, int& secs) {
+  hours = seconds / 3600;
+  minutes = seconds / 60 % 60;
+  secs = seconds % 60;
+}
+
+void ReadDuration(HWND panel, AppSettings& settings, AlarmChannel c) {
+  int hours = ReadListNumber(panel, kHoursList[c], 99);
+  int minutes = ReadListNumber(panel, kMinutesList[c], 999);
+  int seconds = ReadListNumber(panel, kSecondsList[c], 999);
+  LONG total = (hours * 60 + minutes) * 60 + seconds;
+  if (total > kMaxDurationSec) total = kMaxDurationSec;
+  settings.AlarmTime[c] = total;
+
+  SplitDuration(total, hours, minutes, seconds);
+  SetListNumber(panel, kHoursList[c], hours);
+  SetListNumber(panel, kMinutesList[c], minutes);
+  SetListNumber(panel, kSecondsList[c], seconds);
+}
+
+void ArmCountdown(HWND panel, AppSettings& settings, AlarmChannel c) {
+  KillTimer(panel, kWakeTimerBase + c);
+  if (settings.AlarmEnabled & (1 << c)) {
+    SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_CHECKED, 0);
+    // A negative duration (damaged store) gets the minimum lead like any short one.
+    LONG lead = settings.AlarmTime[c] < kMinimumLeadSec ? kMinimumLeadSec : settings.AlarmTime[c];
+    settings.AlarmNextDt[c] = DateTime::Now() + DateTimeSpan::FromSeconds(lead);
+  } else {
+    SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_UNCHECKED, 0);
+  }
+  settings.AlarmRepeat[c] = 0;
+}
+
+void AdvanceSnooze(HWND panel, AppSettings& settings) {
+  AlarmChannel c = DueChannel(settings);
+  SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_INDETERMINATE, 0);
+  if (settings.AlarmRepeat[c] >= settings.AlarmMaxRepeat - 1 || settings.AlarmIntervalMin[c] == 0) {
+    // Used up: no longer scheduled; AlarmNextDt stays at this sounding.
+    settings.AlarmRepeat[c] = settings.AlarmMaxRepeat;
+  } else {
+    settings.AlarmRepeat[c] += 1;
+    settings.AlarmNextDt[c] += DateTimeSpan(0, 0, settings.AlarmIntervalMin[c], 0);
+  }
+}
+
+void ShowRepeatLabel(HWND panel, const AppSettings& settings, AlarmChannel c) {
+  WCHAR text[32];
+  if (!(settings.AlarmEnabled & (1 << c)))
+    wsprintfW(text, u"--/%d", settings.AlarmMaxRepeat);
+  else if (settings.AlarmRepeat[c] >= settings.AlarmMaxRepeat)
+    wsprintfW(text, u"OL/%d", settings.AlarmMaxRepeat);
+  else
+    wsprintfW(text, u"%d/%d", settings.AlarmRepeat[c] + 1, settings.AlarmMaxRepeat);
+  SetDlgItemTextW(panel, kRepeatLabel[c], text);
+}
+
+void ShowChannelSummary(HWND panel, const AppSettings& settings, AlarmChannel c) {
+  WCHAR number[16];
+  WCHAR interval[3];
+  wsprintfW(number, u"%d", settings.AlarmIntervalMin[c]);
+  CopyHead(interval, number, 2);
+
+  // A choice below 0 (damaged store) shows nothing rather than indexing the names.
+  WCHAR volume[3] = {};
+  LONG choice = settings.AlarmVolume[c];
+  if (choice >= 0 && choice < 5) {
+    CopyHead(volume, kVolumeNames[choice], 2);
+  } else if (choice >= 5) {
+    wsprintfW(number, u"%d", choice - 5);
+    CopyHead(volume, number, 2);
+  }
+
+  // The two characters after the last full stop; none without one.
+  WCHAR type[3] = {};
+  const WCHAR* dot = settings.AlarmFile[c] ? wcsrchr(settings.AlarmFile[c], u'.') : nullptr;
+  if (dot) CopyHead(type, dot + 1, 2);
+
+  WCHAR text[32];
+  wsprintfW(text, u"%s,%s\n%s", interval, volume, type);
+  SetDlgItemTextW(panel, kSummaryLabel[c], text);
+}

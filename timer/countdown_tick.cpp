@@ -1,0 +1,79 @@
+// CountdownTick: rewrites a channel's texts only when what they show has changed, so the
+// large display fonts do not flicker.
+#include "countdown_tick.h"
+
+#include "cestring.h"
+#include "settings.h"
+#include "timer_ids.h"
+
+using namespace ticora;
+
+namespace {
+
+DateTimeSpan LastShownSpan[kChannelCount];
+LONG LastEnabledMask = 0;
+bool TickedBefore = false;
+
+// Time left to the channel's zero instant (negative after it), or its full duration when
+// it is stopped. Invalid for a running channel without a valid AlarmNextDt.
+DateTimeSpan RemainingTime(const AppSettings& s, int c, const DateTime& now) {
+  if (!(s.AlarmEnabled & (1 << c))) return DateTimeSpan::FromSeconds(s.AlarmTime[c]);
+  if (!s.AlarmNextDt[c].IsValid()) return DateTimeSpan::Invalid();
+  // Each snooze moved AlarmNextDt on by one interval: step back to the run's zero instant.
+  int64_t snoozedSec = static_cast<int64_t>(s.AlarmIntervalMin[c]) * s.AlarmRepeat[c] * 60;
+  DateTime zero = s.AlarmNextDt[c] - DateTimeSpan::FromSeconds(snoozedSec);
+  return zero - now;
+}
+
+// " 01:25." and "07", or "-00:01." and "01" past zero; dashes when there is nothing to count.
+void FormatRemaining(const DateTimeSpan& r, WCHAR* caption, WCHAR* seconds) {
+  if (!r.IsValid()) {
+    wcscpy(caption, u" --:--.");
+    wcscpy(seconds, u"--");
+    return;
+  }
+  long long hours = r.GetHours() + 24LL * r.GetDays();
+  wsprintfW(caption, r.GetSign() < 0 ? u"-%02d:%02d." : u" %02d:%02d.",
+            static_cast<int>(hours), r.GetMinutes());
+  wsprintfW(seconds, u"%02d", r.GetSeconds());
+}
+
+bool SecondsDiffer(const DateTimeSpan& a, const DateTimeSpan& b) {
+  if (a.IsValid() != b.IsValid()) return true;
+  return a.GetTotalSeconds() != b.GetTotalSeconds();
+}
+
+bool CaptionDiffers(const DateTimeSpan& a, const DateTimeSpan& b) {
+  if (a.IsValid() != b.IsValid()) return true;
+  if (!a.IsValid()) return false;
+  return a.GetMinutes() != b.GetMinutes() || a.GetHours() != b.GetHours() ||
+         a.GetDays() != b.GetDays() || (a.GetSign() < 0) != (b.GetSign() < 0);
+}
+
+}  // namespace
+
+void CALLBACK CountdownTick(HWND panel, UINT, UINT_PTR forceMask, DWORD) {
+  const AppSettings& s = gAppSettings;
+  DateTime now = DateTime::Now();
+  if (!TickedBefore) {
+    for (DateTimeSpan& span : LastShownSpan) span = DateTimeSpan();
+    TickedBefore = true;
+  }
+
+  for (int c = 0; c < kChannelCount; ++c) {
+    LONG bit = 1 << c;
+    bool full = (forceMask & bit) || ((s.AlarmEnabled & bit) != (LastEnabledMask & bit));
+    DateTimeSpan r = RemainingTime(s, c, now);
+    WCHAR caption[32];
+    WCHAR seconds[8];
+    FormatRemaining(r, caption, seconds);
+    if (full || SecondsDiffer(r, LastShownSpan[c])) SetDlgItemTextW(panel, kSecondsLabel[c], seconds);
+    if (full || CaptionDiffers(r, LastShownSpan[c])) SetDlgItemTextW(panel, kChannelCheck[c], caption);
+    LastShownSpan[c] = r;
+  }
+  LastEnabledMask = s.AlarmEnabled;
+
+  // While an alarm sounds the handheld must not suspend, even on ticks that wrote nothing.
+  if (IsWindowEnabled(GetDlgItem(panel, kStopAlarmButton)))
+    keybd_event(VK_RSHIFT, 0, KEYEVENTF_KEYUP | KEYEVENTF_SILENT, 0);
+}

@@ -1,0 +1,292 @@
+// TimerPanelProc: the countdown panel's commands, the wake-up path and its lifetime.
+// Every change of channel state ends with a status save; the orders of schedule, save and
+// redraw per path are part of the behaviour.
+#include "timer_panel.h"
+
+#include "alarm_dialog.h"
+#include "alarm_sound.h"
+#include "app_shell.h"
+#include "channel_controls.h"
+#include "countdown_tick.h"
+#include "menu_bar.h"
+#include "panel_fonts.h"
+#include "settings.h"
+#include "timer_ids.h"
+#include "wakeup.h"
+
+#if __has_include("option_dialog.h")
+#include "option_dialog.h"
+#define TICORA_HAS_OPTION_DIALOG 1
+#endif
+#if __has_include("font_dialog.h")
+#include "font_dialog.h"
+#define TICORA_HAS_FONT_DIALOG 1
+#endif
+
+using namespace ticora;
+
+namespace {
+
+HWND PanelMenuBar = nullptr;
+bool RecordsLoaded = false;
+
+// A period of 0 (Option key unreadable) would refresh without pause.
+constexpr UINT kFallbackRefreshMs = 1000;
+constexpr int kFallbackWakeSec = 15;
+constexpr UINT kWakeDelayMs = 3000;
+
+void SendKeepAwakeKey() { keybd_event(VK_RSHIFT, 0, KEYEVENTF_KEYUP | KEYEVENTF_SILENT, 0); }
+
+// Modal dialog `id` over the panel; anything but IDOK when the template is missing.
+INT_PTR RunDialog(HWND panel, WORD id, DLGPROC proc) {
+  LPCDLGTEMPLATEW tmpl = LoadDialogTemplate(id);
+  return tmpl ? DialogBoxIndirectParamW(hInst, tmpl, panel, proc, 0) : IDCANCEL;
+}
+
+// Released by FreeSettings with the other heap members of the record.
+WCHAR* AllocateModulePath() { return new WCHAR[MAX_PATH](); }
+
+void LoadRecords(HWND panel) {
+  ClearSettings(gAppSettings);
+  LoadOptions(gAppSettings);
+  LoadStatus(gAppSettings);
+  PanelMenuBar = CreateMainMenuBar(panel, gAppSettings.LockAlarmEnable);
+  gAppSettings.ModulePath = AllocateModulePath();
+  GetModuleFileNameW(nullptr, gAppSettings.ModulePath, MAX_PATH);
+  RecordsLoaded = true;
+}
+
+// Blocks until the wall clock's seconds change, so that one-second ticks land just after it.
+void WaitForSecondBoundary() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  WORD second = st.wSecond;
+  for (;;) {
+    GetLocalTime(&st);
+    if (st.wSecond != second) return;
+    Sleep(100);
+  }
+}
+
+BOOL OnInitDialog(HWND panel) {
+  if (!RecordsLoaded) LoadRecords(panel);
+  KillTimer(panel, kRefreshTimer);
+  ApplyPanelFonts(panel, gAppSettings);
+  CountdownTick(panel, WM_TIMER, kForceAllChannels, 0);
+  WaitForSecondBoundary();
+  LONG period = gAppSettings.DisplayRefreshMs;
+  SetTimer(panel, kRefreshTimer, period > 0 ? static_cast<UINT>(period) : kFallbackRefreshMs,
+           CountdownTick);
+  return TRUE;
+}
+
+void ToggleChannel(HWND panel, int c) {
+  if (gAppSettings.LockAlarmEnable) return;
+  gAppSettings.AlarmEnabled ^= 1 << c;
+  StopAlarm(panel);
+  ArmCountdown(panel, gAppSettings, c);
+  ShowRepeatLabel(panel, gAppSettings, c);
+  ScheduleWakeUp(panel, gAppSettings);
+  SaveStatus(gAppSettings);
+  CountdownTick(panel, WM_TIMER, ForceChannel(c), 0);
+}
+
+// Changes only the duration used at the next start; a running countdown goes on.
+void ResetDuration(HWND panel, int c) {
+  for (int id : {kHoursList[c], kMinutesList[c], kSecondsList[c]})
+    SendDlgItemMessageW(panel, id, CB_SETCURSEL, 0, 0);
+  ReadDuration(panel, gAppSettings, c);
+  SaveStatus(gAppSettings);
+  CountdownTick(panel, WM_TIMER, ForceChannel(c), 0);
+}
+
+void DurationChanged(HWND panel, int c) {
+  ReadDuration(panel, gAppSettings, c);
+  SaveStatus(gAppSettings);
+  CountdownTick(panel, WM_TIMER, ForceChannel(c), 0);
+}
+
+// The edit field still holds the old text while the selection changes: copy the item in.
+void CopySelectionToEdit(HWND list) {
+  LRESULT index = SendMessageW(list, CB_GETCURSEL, 0, 0);
+  if (index == CB_ERR) return;
+  WCHAR text[32] = {};
+  if (SendMessageW(list, CB_GETLBTEXTLEN, index, 0) >= 32) return;
+  SendMessageW(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+  SetWindowTextW(list, text);
+}
+
+int DurationListChannel(int id) {
+  for (const auto* table : {&kHoursList, &kMinutesList, &kSecondsList})
+    if (int c = ChannelOf(*table, id); c >= 0) return c;
+  return -1;
+}
+
+void ToggleLock(HWND panel) {
+  gAppSettings.LockAlarmEnable = gAppSettings.LockAlarmEnable ? 0 : 1;
+  ShowLockState(PanelMenuBar, gAppSettings.LockAlarmEnable);
+  BOOL unlocked = !gAppSettings.LockAlarmEnable;
+  for (int c = 0; c < kChannelCount; ++c)
+    for (int id : {kHoursList[c], kMinutesList[c], kSecondsList[c], kResetButton[c]})
+      EnableWindow(GetDlgItem(panel, id), unlocked);
+  SaveStatus(gAppSettings);
+}
+
+// The commands of menu 102 and the menu bar.
+INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
+  switch (id) {
+    case kCmdAbout:
+      ShowAboutBox(panel);
+      return 0;
+    case kCmdExit:
+      SendMessageW(GetParent(panel), WM_DESTROY, 0, 0);
+      return 0;
+    case kCmdOption:
+      StopAlarm(panel);
+#ifdef TICORA_HAS_OPTION_DIALOG
+      if (RunDialog(panel, kOptionDialogResource, OptionDialogProc) == IDOK)
+        ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
+#endif
+      return 0;
+    case kCmdStartAll:
+    case kCmdStopAll:
+      return ApplyToAllChannels(panel, id);
+    case kCmdAlarm:
+      StopAlarm(panel);
+      if (RunDialog(panel, kAlarmDialogResource, AlarmDialogProc) == IDOK)
+        ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
+      return 0;
+    case kCmdLock:
+      ToggleLock(panel);
+      return 0;
+    case kCmdFont:
+#ifdef TICORA_HAS_FONT_DIALOG
+      if (RunDialog(panel, kFontDialogResource, FontDialogProc) == IDOK)
+        ApplyPanelFonts(panel, gAppSettings);
+#endif
+      return 0;
+  }
+  return DefWindowProcW(panel, WM_COMMAND, wParam, lParam);
+}
+
+INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
+  int id = LOWORD(wParam);
+  int code = HIWORD(wParam);
+  if (code == BN_CLICKED) {
+    if (id == kStopAlarmButton) {
+      // The next repeat was scheduled when this sounding started: only silence it.
+      StopAlarm(panel);
+      return 0;
+    }
+    if (int c = ChannelOf(kResetButton, id); c >= 0) {
+      ResetDuration(panel, c);
+      return 0;
+    }
+    if (int c = ChannelOf(kChannelCheck, id); c >= 0) {
+      ToggleChannel(panel, c);
+      return 0;
+    }
+  } else if (code == CBN_SELCHANGE || code == CBN_KILLFOCUS) {
+    if (int c = DurationListChannel(id); c >= 0) {
+      if (code == CBN_SELCHANGE)
+        CopySelectionToEdit(lParam ? reinterpret_cast<HWND>(lParam) : GetDlgItem(panel, id));
+      DurationChanged(panel, c);
+      return 0;
+    }
+  }
+  return OnMenuCommand(panel, id, wParam, lParam);
+}
+
+// Wake-up from the run-at-time service: the alarm starts 3 s later from the wake timer.
+// A fallback entry 15 s ahead restarts the program should the handheld sleep again first.
+void OnRunAtTime(HWND panel) {
+  AlarmChannel c = DueChannel(gAppSettings);
+  KillTimer(panel, kWakeTimerBase + c);
+  SendKeepAwakeKey();
+  SYSTEMTIME st{};
+  DateTime fallback = DateTime::Now() + DateTimeSpan(0, 0, 0, kFallbackWakeSec);
+  if (fallback.GetAsSystemTime(st)) CeRunAppAtTime(gAppSettings.ModulePath, &st);
+  SetTimer(panel, kWakeTimerBase + c, kWakeDelayMs, WakeTimerProc);
+}
+
+void OnDestroy(HWND panel) {
+  StopAlarm(panel);
+  for (int c = 0; c < kChannelCount; ++c) KillTimer(panel, kWakeTimerBase + c);
+  KillTimer(panel, kRefreshTimer);
+  KillTimer(panel, kForegroundTimer);
+  DestroyWindow(PanelMenuBar);
+  PanelMenuBar = nullptr;
+  ReleasePanelFonts();
+  FreeSettings();
+}
+
+}  // namespace
+
+LRESULT ApplyToAllChannels(HWND panel, UINT mode) {
+  StopAlarm(panel);
+  if (mode != CMD_SETTINGS_CHANGED && mode != kCmdStartAll && mode != kCmdStopAll) return 0;
+  for (int c = 0; c < kChannelCount; ++c) {
+    LONG bit = 1 << c;
+    if (mode == CMD_SETTINGS_CHANGED) {
+      ShowChannelSummary(panel, gAppSettings, c);
+    } else if (mode == kCmdStartAll) {
+      if (gAppSettings.AlarmEnabled & bit) continue;  // running or used up: left alone
+      gAppSettings.AlarmEnabled |= bit;
+      SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_CHECKED, 0);
+    } else {
+      gAppSettings.AlarmEnabled &= ~bit;
+      SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+    ArmCountdown(panel, gAppSettings, c);
+    ShowRepeatLabel(panel, gAppSettings, c);
+  }
+  ScheduleWakeUp(panel, gAppSettings);
+  SaveStatus(gAppSettings);
+  CountdownTick(panel, WM_TIMER, kForceAllChannels, 0);
+  return 0;
+}
+
+void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
+  KillTimer(panel, timerId);
+  AlarmChannel c = DueChannel(gAppSettings);
+  // A stray wake-up (a stale entry, a start by hand) must not sound a channel that is
+  // stopped or used up; it only puts the right entry back.
+  bool due = (gAppSettings.AlarmEnabled & (1 << c)) &&
+             gAppSettings.AlarmRepeat[c] < gAppSettings.AlarmMaxRepeat;
+  if (due) {
+    AdvanceSnooze(panel, gAppSettings);
+    ShowRepeatLabel(panel, gAppSettings, c);
+    StartAlarm(panel, gAppSettings);
+  }
+  ScheduleWakeUp(panel, gAppSettings);
+  SaveStatus(gAppSettings);
+}
+
+INT_PTR CALLBACK TimerPanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      return OnInitDialog(hwnd);
+    case WM_COMMAND:
+      return OnCommand(hwnd, wParam, lParam);
+    case WM_APPRUNATTIME:
+      OnRunAtTime(hwnd);
+      return 0;
+    case WM_CLOSE:
+      // Ends the program as Exit does: tearing down only the panel would leave it running
+      // on released records.
+      SendMessageW(GetParent(hwnd), WM_DESTROY, 0, 0);
+      return 0;
+    case WM_DESTROY:
+      OnDestroy(hwnd);
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      return reinterpret_cast<INT_PTR>(PanelStaticColor(reinterpret_cast<HDC>(wParam),
+                                                        reinterpret_cast<HWND>(lParam),
+                                                        gAppSettings));
+    case WM_CTLCOLORDLG:
+      return reinterpret_cast<INT_PTR>(gAppSettings.BackBrush);
+    case WM_ERASEBKGND:
+      return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
