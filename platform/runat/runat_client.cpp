@@ -1,0 +1,146 @@
+// Storing a program's run-at-time entry and starting the service on demand.
+#include "runat_client.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "runat_store.h"
+
+extern char** environ;
+
+namespace ce::runat {
+namespace {
+
+constexpr const char kServiceName[] = "quorlane-runat";
+
+constexpr const char* kCapturedNames[] = {
+    "DISPLAY",          "WAYLAND_DISPLAY",    "XAUTHORITY",    "XDG_RUNTIME_DIR",
+    "XDG_CONFIG_HOME",  "XDG_STATE_HOME",     "XDG_DATA_HOME", "PULSE_SERVER",
+    "PULSE_RUNTIME_PATH", "DBUS_SESSION_BUS_ADDRESS", "HOME", "QT_QPA_PLATFORM",
+    "PATH",             "LANG",               "LC_ALL",        "LC_TIME",
+};
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+std::optional<int64_t> LocalTimeToEpochMs(const SYSTEMTIME& t) {
+  if (t.wYear < 1601 || t.wMonth < 1 || t.wMonth > 12 || t.wDay < 1 ||
+      t.wDay > DaysInMonth(t.wYear, t.wMonth) || t.wHour > 23 || t.wMinute > 59 ||
+      t.wSecond > 59 || t.wMilliseconds > 999)
+    return std::nullopt;
+  std::tm tm{};
+  tm.tm_year = t.wYear - 1900;
+  tm.tm_mon = t.wMonth - 1;
+  tm.tm_mday = t.wDay;
+  tm.tm_hour = t.wHour;
+  tm.tm_min = t.wMinute;
+  tm.tm_sec = t.wSecond;
+  tm.tm_isdst = -1;  // the zone's rules for that day decide, as a person reads the clock
+  errno = 0;
+  std::time_t seconds = std::mktime(&tm);
+  if (seconds == static_cast<std::time_t>(-1) && errno != 0) return std::nullopt;
+  return static_cast<int64_t>(seconds) * 1000 + t.wMilliseconds;
+}
+
+std::vector<std::pair<std::string, std::string>> CapturedEnvironment() {
+  std::vector<std::pair<std::string, std::string>> env;
+  for (const char* name : kCapturedNames)
+    if (const char* value = std::getenv(name)) env.emplace_back(name, value);
+  for (char** var = environ; var && *var; ++var) {
+    if (std::strncmp(*var, "CE_", 3) != 0) continue;
+    const char* eq = std::strchr(*var, '=');
+    if (!eq) continue;
+    env.emplace_back(std::string(*var, static_cast<size_t>(eq - *var)), std::string(eq + 1));
+  }
+  return env;
+}
+
+bool RequestRunAt(const std::string& app, std::optional<int64_t> dueMs) {
+  if (app.empty() || app[0] != '/') return false;
+  std::string folder = EntryFolder();
+  if (!PrepareEntryFolder(folder)) return false;
+  {
+    FileLock entries = FileLock::Acquire(EntriesLockPath(folder));
+    if (!entries.held()) return false;
+    if (!dueMs) return RemoveEntryFile(folder, app);
+    Entry entry;
+    entry.app = app;
+    entry.dueMs = *dueMs;
+    entry.env = CapturedEnvironment();
+    if (!WriteEntryFile(folder, entry)) return false;
+  }
+  // A stored entry nobody acts on would be an alarm that never sounds: say so.
+  return EnsureServiceRunning(folder);
+}
+
+std::string FindServiceExecutable() {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    std::string dir(self, static_cast<size_t>(n));
+    dir.erase(dir.rfind('/') + 1);
+    if (IsExecutableFile(dir + kServiceName)) return dir + kServiceName;
+  }
+  const char* path = std::getenv("PATH");
+  std::string rest = path ? path : "";
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find(':', start);
+    if (end == std::string::npos) end = rest.size();
+    std::string dir = rest.substr(start, end - start);
+    // Relative PATH parts would depend on where the program happens to run.
+    if (!dir.empty() && dir[0] == '/' && IsExecutableFile(dir + "/" + kServiceName))
+      return dir + "/" + kServiceName;
+    start = end + 1;
+  }
+  return {};
+}
+
+bool EnsureServiceRunning(const std::string& folder) {
+  {
+    FileLock probe = FileLock::TryAcquire(ServiceLockPath(folder));
+    if (!probe.held()) return errno == EWOULDBLOCK;
+  }
+  std::string service = FindServiceExecutable();
+  if (service.empty()) return false;
+
+  // The service detaches itself and answers only once it holds its lock, so a program
+  // that ends right after asking still leaves a running service behind.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char arg0[] = "quorlane-runat";
+  char arg1[] = "--detach";
+  char* argv[] = {arg0, arg1, nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, service.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace ce::runat

@@ -1,0 +1,32 @@
+// The programs' side of the run-at-time service: store or remove this program's entry
+// and make sure the service is running to act on it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "windef.h"
+
+namespace ce::runat {
+
+// A local wall time as the programs give it, in milliseconds since the epoch (UTC);
+// nothing for a date or time that cannot exist.
+std::optional<int64_t> LocalTimeToEpochMs(const SYSTEMTIME& time);
+
+// The variables a started program needs to reach the same desktop, sound server, bus and
+// files as the program that asked: a fixed list and every CE_* variable.
+std::vector<std::pair<std::string, std::string>> CapturedEnvironment();
+
+// Stores `app`'s entry for `dueMs` (replacing an older one), or removes it when there
+// is no time. True when the entry is stored (or gone) and the service runs to act on it.
+bool RequestRunAt(const std::string& app, std::optional<int64_t> dueMs);
+
+// The service executable: beside our own executable first, then on PATH; empty if none.
+std::string FindServiceExecutable();
+// Starts the service, detached, unless one already holds its lock. True when one runs.
+bool EnsureServiceRunning(const std::string& folder);
+
+}  // namespace ce::runat

@@ -1,0 +1,46 @@
+// quorlane-runat: the run-at-time service. Started on demand by a program's request
+// ("--detach": it puts itself in the background and answers once it runs) or at login.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "runat_service.h"
+
+namespace {
+
+int Detach() {
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) return 1;
+  pid_t child = fork();
+  if (child < 0) return 1;
+  if (child == 0) {
+    close(ready[0]);
+    setsid();
+    if (chdir("/") != 0) return 1;
+    umask(077);
+    return ce::runat::RunService(ready[1]);
+  }
+  // The requester waits for this process only: it ends once the service holds its lock.
+  close(ready[1]);
+  char byte = 0;
+  ssize_t n;
+  while ((n = read(ready[0], &byte, 1)) < 0 && errno == EINTR) {
+  }
+  return n == 1 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--detach") == 0) return Detach();
+  if (argc > 1) {
+    std::fprintf(stderr, "usage: %s [--detach]\n", argv[0]);
+    return 2;
+  }
+  if (chdir("/") != 0) return 1;
+  return ce::runat::RunService(-1);
+}

@@ -1,0 +1,292 @@
+// Entry files of the run-at-time service.
+//
+// An entry is small UTF-8 text, one key=value a line, written whole (temporary file,
+// fsync, rename), so a reader sees the old entry or the new one, never a mix:
+//
+//   # quorlane run-at-time entry
+//   app=/usr/bin/ticora            absolute path of the program to start
+//   due_ms=1798000000000           when, in milliseconds since 1970-01-01 00:00 UTC
+//   serial=9f0c27d41e5ab033        new for every request: tells a replaced entry apart
+//   env=DISPLAY=:0                 one line per variable the program is started with
+//
+// In values a backslash is written "\\" and a line break "\n". Lines starting with '#'
+// and unknown keys are skipped, so later versions may add keys. The file is named after
+// the program path, so a program has at most one entry.
+#include "runat_store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace ce::runat {
+namespace {
+
+constexpr size_t kMaxEntryBytes = 64 * 1024;
+constexpr const char kEntrySuffix[] = ".entry";
+
+std::string Escape(const std::string& value) {
+  std::string out;
+  for (char c : value) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+std::string Unescape(const std::string& value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      ++i;
+      out += value[i] == 'n' ? '\n' : value[i];
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
+
+uint64_t Fnv1a64(const std::string& text) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+bool MakeFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return true;
+  return false;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+std::string RandomHex() {
+  uint64_t value = 0;
+  if (getrandom(&value, sizeof value, 0) != sizeof value) {
+    // No entropy source: the time and pid still tell two requests apart.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    value = (static_cast<uint64_t>(now.tv_sec) << 32) ^ static_cast<uint64_t>(now.tv_nsec) ^
+            (static_cast<uint64_t>(getpid()) << 16);
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+}  // namespace
+
+std::string EntryFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  std::string base;
+  if (state && state[0] == '/') {
+    base = state;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home && *home ? home : "/") + "/.local/state";
+  }
+  return base + "/quorlane/runat";
+}
+
+bool PrepareEntryFolder(const std::string& folder) {
+  // Parents first; missing ones are made private as the base directory rules ask.
+  for (size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1)) {
+    if (!MakeFolder(folder.substr(0, slash))) return false;
+  }
+  if (!MakeFolder(folder)) return false;
+  struct stat st {};
+  if (lstat(folder.c_str(), &st) != 0) return false;
+  // Entries name programs to start: a folder others can write to, or a link to one,
+  // would let them choose what runs.
+  if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
+    errno = EPERM;
+    return false;
+  }
+  if ((st.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0) return false;
+  return true;
+}
+
+std::string EntryFileName(const std::string& app) {
+  // A readable stem for people looking at the folder, the hash for uniqueness.
+  std::string base = app.substr(app.rfind('/') + 1);
+  std::string stem;
+  for (char c : base) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '-' || c == '_';
+    if (stem.size() < 48) stem += plain ? c : '_';
+  }
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a64(app)));
+  return (stem.empty() ? std::string("app") : stem) + "-" + hash + kEntrySuffix;
+}
+
+bool IsEntryFileName(const std::string& name) {
+  size_t n = sizeof kEntrySuffix - 1;
+  return !name.empty() && name[0] != '.' && name.size() > n &&
+         name.compare(name.size() - n, n, kEntrySuffix) == 0;
+}
+
+std::string ServiceLockPath(const std::string& folder) { return folder + "/.lock"; }
+std::string EntriesLockPath(const std::string& folder) { return folder + "/.entries.lock"; }
+
+std::string FormatEntry(const Entry& entry) {
+  std::string text = "# quorlane run-at-time entry\n";
+  text += "app=" + Escape(entry.app) + "\n";
+  text += "due_ms=" + std::to_string(entry.dueMs) + "\n";
+  text += "serial=" + Escape(entry.serial) + "\n";
+  for (const auto& [name, value] : entry.env) text += "env=" + name + "=" + Escape(value) + "\n";
+  return text;
+}
+
+std::optional<Entry> ParseEntry(const std::string& text) {
+  Entry entry;
+  bool haveDue = false;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) return std::nullopt;
+    std::string key = line.substr(0, eq);
+    std::string value = line.substr(eq + 1);
+    if (key == "app") {
+      entry.app = Unescape(value);
+    } else if (key == "due_ms") {
+      char* stop = nullptr;
+      errno = 0;
+      long long due = std::strtoll(value.c_str(), &stop, 10);
+      if (value.empty() || *stop != '\0' || errno == ERANGE) return std::nullopt;
+      entry.dueMs = due;
+      haveDue = true;
+    } else if (key == "serial") {
+      entry.serial = Unescape(value);
+    } else if (key == "env") {
+      size_t nameEnd = value.find('=');
+      if (nameEnd == std::string::npos || nameEnd == 0) return std::nullopt;
+      entry.env.emplace_back(value.substr(0, nameEnd), Unescape(value.substr(nameEnd + 1)));
+    }
+  }
+  if (entry.app.empty() || entry.app[0] != '/' || !haveDue) return std::nullopt;
+  return entry;
+}
+
+bool WriteEntryFile(const std::string& folder, const Entry& given) {
+  Entry entry = given;
+  if (entry.serial.empty()) entry.serial = RandomHex();
+  std::string name = EntryFileName(entry.app);
+  std::string temp = folder + "/.tmp-" + name + "-" + RandomHex();
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, FormatEntry(entry)) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (ok) ok = rename(temp.c_str(), (folder + "/" + name).c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}
+
+std::optional<Entry> ReadEntryFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::string text;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+      static_cast<size_t>(st.st_size) <= kMaxEntryBytes) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0 && text.size() <= kMaxEntryBytes)
+      text.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (text.empty() || text.size() > kMaxEntryBytes) return std::nullopt;
+  return ParseEntry(text);
+}
+
+bool RemoveEntryFile(const std::string& folder, const std::string& app) {
+  std::string path = folder + "/" + EntryFileName(app);
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+  SyncFolder(folder);
+  return true;
+}
+
+FileLock::~FileLock() { Release(); }
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+namespace {
+int OpenLockFile(const std::string& path) {
+  return open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+}  // namespace
+
+FileLock FileLock::Acquire(const std::string& path) {
+  int fd = OpenLockFile(path);
+  if (fd < 0) return FileLock();
+  int rc;
+  while ((rc = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (rc != 0) {
+    close(fd);
+    return FileLock();
+  }
+  return FileLock(fd);
+}
+
+FileLock FileLock::TryAcquire(const std::string& path) {
+  int fd = OpenLockFile(path);
+  if (fd < 0) return FileLock();
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return FileLock();
+  }
+  return FileLock(fd);
+}
+
+void FileLock::Release() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace ce::runat

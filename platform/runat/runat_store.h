@@ -1,0 +1,69 @@
+// The run-at-time entries as files: where they live, their text form, and writing one
+// whole. Shared by the client (the programs) and the service; no window-manager parts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ce::runat {
+
+// One program's request: start `app` with "AppRunAtTime" at `dueMs` (milliseconds since
+// the epoch, UTC) in the environment `env` (NAME, value) it was asked from. `serial`
+// tells a replaced entry from the one the service read earlier.
+struct Entry {
+  std::string app;
+  int64_t dueMs = 0;
+  std::string serial;
+  std::vector<std::pair<std::string, std::string>> env;
+};
+
+// $XDG_STATE_HOME/quorlane/runat (~/.local/state/quorlane/runat when unset).
+std::string EntryFolder();
+// Creates the folder chain as needed (the last part 0700) and checks it is ours and not
+// open to others. False (with errno set) when it cannot be used safely.
+bool PrepareEntryFolder(const std::string& folder);
+// The file that holds `app`'s entry: one name per program path.
+std::string EntryFileName(const std::string& app);
+bool IsEntryFileName(const std::string& name);
+// Held by the one service of this user for its whole life; holds its pid as text.
+std::string ServiceLockPath(const std::string& folder);
+// Held briefly around every change of an entry file, so the service's "remove unless
+// replaced" cannot lose a request written at the same moment.
+std::string EntriesLockPath(const std::string& folder);
+
+std::string FormatEntry(const Entry& entry);
+std::optional<Entry> ParseEntry(const std::string& text);
+
+// Writes the entry whole (temporary file, fsync, rename, fsync of the folder).
+bool WriteEntryFile(const std::string& folder, const Entry& entry);
+// Reads an entry file; nothing when missing, unreadable, not ours or malformed.
+std::optional<Entry> ReadEntryFile(const std::string& path);
+bool RemoveEntryFile(const std::string& folder, const std::string& app);
+
+// An exclusive flock on a file, released when the object goes.
+class FileLock {
+ public:
+  FileLock() = default;
+  ~FileLock();
+  FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Blocks until the lock is ours (false on an error).
+  static FileLock Acquire(const std::string& path);
+  // Takes the lock only when free.
+  static FileLock TryAcquire(const std::string& path);
+  bool held() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  void Release();
+
+ private:
+  explicit FileLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+}  // namespace ce::runat
