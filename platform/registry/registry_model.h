@@ -1,0 +1,52 @@
+// The store as held in memory, its text form and its file. Internal to registry/.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "windef.h"
+
+namespace ce::registry {
+
+struct StoredValue {
+  std::u16string name;
+  DWORD type = 0;
+  std::vector<BYTE> data;
+};
+
+struct StoredKey {
+  std::u16string path;  // full path, as first written
+  std::vector<StoredValue> values;
+
+  const StoredValue* FindValue(const std::u16string& name) const;
+  void SetValue(StoredValue value);
+  bool DeleteValue(const std::u16string& name);
+};
+
+struct Store {
+  std::vector<StoredKey> keys;
+
+  const StoredKey* FindKey(const std::u16string& path) const;
+  StoredKey& FindOrAddKey(const std::u16string& path);
+};
+
+// Names of keys and values compare without regard to case.
+bool SameName(const std::u16string& a, const std::u16string& b);
+
+// Text form. Parse returns false (and `error` says why) for a file that is not a store.
+bool ParseStore(const std::string& text, Store& store, std::string& error);
+std::string SerializeStore(const Store& store);
+
+// Strict UTF-8 <-> UTF-16; false on malformed input.
+bool Utf8ToUtf16(const std::string& in, std::u16string& out);
+bool Utf16ToUtf8(const std::u16string& in, std::string& out);
+
+// The store file under its lock. ReadStore takes the shared lock; a damaged file is set
+// aside and an empty store returned. CommitStore takes the exclusive lock, reads the
+// current file, lets `edit` change it and replaces the file whole; false when the new
+// file could not be written (the old one is then left as it was).
+Store ReadStore();
+bool CommitStore(const std::function<void(Store&)>& edit);
+
+}  // namespace ce::registry
