@@ -1,0 +1,101 @@
+// The process's sound-server connection.
+#include "pulse_connection.h"
+
+#include <errno.h>
+
+#include <chrono>
+
+namespace ce::audio {
+namespace {
+
+constexpr int kConnectTimeoutMs = 3000;
+
+pa_threaded_mainloop* g_loop = nullptr;
+pa_context* g_context = nullptr;
+
+// Created once and never freed: the mainloop thread lives as long as the process.
+pa_threaded_mainloop* Loop() {
+  static pa_threaded_mainloop* loop = [] {
+    pa_threaded_mainloop* l = pa_threaded_mainloop_new();
+    if (l && pa_threaded_mainloop_start(l) < 0) {
+      pa_threaded_mainloop_free(l);
+      l = nullptr;
+    }
+    g_loop = l;
+    return l;
+  }();
+  return loop;
+}
+
+void OnContextState(pa_context*, void*) { SignalWaiters(); }
+
+void DropContext() {
+  if (!g_context) return;
+  pa_context_set_state_callback(g_context, nullptr, nullptr);
+  pa_context_disconnect(g_context);
+  pa_context_unref(g_context);
+  g_context = nullptr;
+}
+
+}  // namespace
+
+void SignalWaiters() {
+  if (g_loop) pa_threaded_mainloop_signal(g_loop, 0);
+}
+
+PulseLock::PulseLock() {
+  if (Loop()) pa_threaded_mainloop_lock(g_loop);
+}
+
+PulseLock::~PulseLock() {
+  if (g_loop) pa_threaded_mainloop_unlock(g_loop);
+}
+
+bool PulseLock::WaitFor(const std::function<bool()>& done, int timeout_ms) {
+  if (!g_loop) return done();
+  // The mainloop's own wait has no timeout: poll in short sleeps with the lock released.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    pa_threaded_mainloop_unlock(g_loop);
+    struct timespec pause = {0, 2 * 1000 * 1000};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+    pa_threaded_mainloop_lock(g_loop);
+  }
+  return true;
+}
+
+bool PulseLock::Finish(pa_operation* op, int timeout_ms) {
+  if (!op) return false;
+  const bool done = WaitFor([op] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; }, timeout_ms);
+  if (!done) pa_operation_cancel(op);
+  const bool ok = done && pa_operation_get_state(op) == PA_OPERATION_DONE;
+  pa_operation_unref(op);
+  return ok;
+}
+
+pa_context* PulseLock::Context() {
+  if (!g_loop) return nullptr;
+  if (g_context && pa_context_get_state(g_context) == PA_CONTEXT_READY) return g_context;
+  // A context that failed (server gone or restarted) is replaced by a new attempt.
+  DropContext();
+  g_context = pa_context_new(pa_threaded_mainloop_get_api(g_loop), program_invocation_short_name);
+  if (!g_context) return nullptr;
+  pa_context_set_state_callback(g_context, OnContextState, nullptr);
+  if (pa_context_connect(g_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    DropContext();
+    return nullptr;
+  }
+  auto settled = [] {
+    pa_context_state_t state = pa_context_get_state(g_context);
+    return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+  };
+  if (!WaitFor(settled, kConnectTimeoutMs) || pa_context_get_state(g_context) != PA_CONTEXT_READY) {
+    DropContext();
+    return nullptr;
+  }
+  return g_context;
+}
+
+}  // namespace ce::audio

@@ -1,0 +1,32 @@
+// One connection to the sound server for the whole process, on a libpulse threaded
+// mainloop. Every use holds the mainloop lock (PulseLock); waits are bounded so that a
+// server that is missing or stuck never blocks the caller for long.
+#pragma once
+
+#include <pulse/pulseaudio.h>
+
+#include <functional>
+
+namespace ce::audio {
+
+// Holds the mainloop lock for its lifetime.
+class PulseLock {
+ public:
+  PulseLock();
+  ~PulseLock();
+  PulseLock(const PulseLock&) = delete;
+  PulseLock& operator=(const PulseLock&) = delete;
+
+  // The ready context, connecting first when needed; null when no server answers.
+  pa_context* Context();
+  // Waits (lock released meanwhile) until `done` holds or `timeout_ms` passed; true when done.
+  bool WaitFor(const std::function<bool()>& done, int timeout_ms);
+  // Waits for an operation to finish and releases it; false on timeout (it is cancelled)
+  // or when `op` is null (the call was refused).
+  bool Finish(pa_operation* op, int timeout_ms);
+};
+
+// Wakes waiters; for use in callbacks that run on the mainloop thread.
+void SignalWaiters();
+
+}  // namespace ce::audio

@@ -1,0 +1,189 @@
+// sndPlaySoundW: a wave file decoded with libsndfile and played on the sound server.
+// One sound at a time: a new one replaces the one playing. Data is read from the file on
+// the mainloop thread as the server asks for it, so a long file costs no memory and the
+// caller never waits except for a synchronous play.
+#include <sndfile.h>
+
+#include <algorithm>
+#include <string>
+
+#include "audio_services.h"
+#include "ce_device.h"
+#include "pulse_connection.h"
+
+namespace ce::audio {
+namespace {
+
+constexpr int kStreamStartTimeoutMs = 3000;
+// Extra time a synchronous play may take beyond the sound's length before it gives up.
+constexpr int kSyncSlackMs = 5000;
+
+struct Playback {
+  SNDFILE* file = nullptr;
+  SF_INFO info{};
+  bool loop = false;
+  pa_stream* stream = nullptr;
+  pa_operation* drain = nullptr;
+  bool reachedEnd = false;
+  bool finished = false;
+  bool failed = false;
+};
+
+Playback* g_current = nullptr;  // guarded by the mainloop lock
+
+size_t FrameBytes(const Playback& p) { return sizeof(float) * static_cast<size_t>(p.info.channels); }
+
+// Fills `out` with up to `frames` frames, starting again at the top when looping; fewer
+// frames only at the end of a sound that does not loop (or of an empty file).
+size_t ReadFrames(Playback& p, float* out, size_t frames) {
+  size_t filled = 0;
+  bool rewound = false;
+  while (filled < frames) {
+    sf_count_t got = sf_readf_float(p.file, out + filled * p.info.channels, static_cast<sf_count_t>(frames - filled));
+    if (got > 0) {
+      filled += static_cast<size_t>(got);
+      rewound = false;
+      continue;
+    }
+    // Nothing read right after a rewind: the file holds no frames, so stop looping.
+    if (!p.loop || rewound || sf_seek(p.file, 0, SEEK_SET) < 0) break;
+    rewound = true;
+  }
+  return filled;
+}
+
+void OnDrained(pa_stream*, int success, void* userdata) {
+  auto* p = static_cast<Playback*>(userdata);
+  p->finished = true;
+  SignalWaiters();
+}
+
+void OnWritable(pa_stream* stream, size_t bytes, void* userdata) {
+  auto* p = static_cast<Playback*>(userdata);
+  const size_t frameBytes = FrameBytes(*p);
+  while (bytes >= frameBytes && !p->reachedEnd) {
+    void* data = nullptr;
+    size_t size = bytes;
+    if (pa_stream_begin_write(stream, &data, &size) < 0 || !data) return;
+    size_t frames = std::min(size, bytes) / frameBytes;
+    if (frames == 0) {
+      pa_stream_cancel_write(stream);
+      return;
+    }
+    size_t filled = ReadFrames(*p, static_cast<float*>(data), frames);
+    if (filled > 0)
+      pa_stream_write(stream, data, filled * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+    else
+      pa_stream_cancel_write(stream);
+    bytes -= std::min(bytes, frames * frameBytes);
+    if (filled < frames) {
+      p->reachedEnd = true;
+      // A sound shorter than the start-up buffer would otherwise wait for more data.
+      if (pa_operation* op = pa_stream_trigger(stream, nullptr, nullptr)) pa_operation_unref(op);
+      p->drain = pa_stream_drain(stream, OnDrained, p);
+      if (!p->drain) p->finished = true;
+    }
+  }
+}
+
+void OnStreamState(pa_stream* stream, void* userdata) {
+  auto* p = static_cast<Playback*>(userdata);
+  pa_stream_state_t state = pa_stream_get_state(stream);
+  if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) p->failed = true;
+  SignalWaiters();
+}
+
+void Release(Playback* p) {
+  if (p->stream) {
+    if (p->drain) {
+      pa_operation_cancel(p->drain);
+      pa_operation_unref(p->drain);
+    }
+    pa_stream_set_write_callback(p->stream, nullptr, nullptr);
+    pa_stream_set_state_callback(p->stream, nullptr, nullptr);
+    pa_stream_disconnect(p->stream);
+    pa_stream_unref(p->stream);
+  }
+  if (p->file) sf_close(p->file);
+  delete p;
+}
+
+void StopCurrentLocked() {
+  if (!g_current) return;
+  Release(g_current);
+  g_current = nullptr;
+}
+
+// Opens the wave behind a device path; null when it is missing or not a sound libsndfile
+// can decode.
+Playback* OpenSound(LPCWSTR devicePath) {
+  const std::string host = ResolveDevicePath(devicePath);
+  if (host.empty()) return nullptr;
+  auto* p = new Playback;
+  p->file = sf_open(host.c_str(), SFM_READ, &p->info);
+  if (!p->file || p->info.channels < 1 || p->info.channels > static_cast<int>(PA_CHANNELS_MAX) || p->info.samplerate < 1 ||
+      static_cast<uint32_t>(p->info.samplerate) > PA_RATE_MAX) {
+    Release(p);
+    return nullptr;
+  }
+  return p;
+}
+
+bool StartStream(PulseLock& lock, pa_context* context, Playback* p) {
+  pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(p->info.samplerate),
+                      static_cast<uint8_t>(p->info.channels)};
+  pa_channel_map map;
+  if (!pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX)) return false;
+  p->stream = pa_stream_new(context, "alarm", &spec, &map);
+  if (!p->stream) return false;
+  pa_stream_set_state_callback(p->stream, OnStreamState, p);
+  pa_stream_set_write_callback(p->stream, OnWritable, p);
+  // A short buffer: a stop or a replacement is heard at once.
+  pa_buffer_attr attr;
+  attr.maxlength = static_cast<uint32_t>(-1);
+  attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(100 * 1000, &spec));
+  attr.prebuf = static_cast<uint32_t>(-1);
+  attr.minreq = static_cast<uint32_t>(-1);
+  attr.fragsize = static_cast<uint32_t>(-1);
+  if (pa_stream_connect_playback(p->stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+    return false;
+  auto started = [p] {
+    pa_stream_state_t state = pa_stream_get_state(p->stream);
+    return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+  };
+  return lock.WaitFor(started, kStreamStartTimeoutMs) && pa_stream_get_state(p->stream) == PA_STREAM_READY;
+}
+
+BOOL PlaySound(LPCWSTR file, UINT flags) {
+  if (flags & SND_MEMORY) return FALSE;  // the programs only play files
+  PulseLock lock;
+  if (!file || !*file) {
+    StopCurrentLocked();
+    return TRUE;
+  }
+  if ((flags & SND_NOSTOP) && g_current && !g_current->reachedEnd && !g_current->failed) return FALSE;
+  StopCurrentLocked();
+  Playback* p = OpenSound(file);
+  if (!p) return FALSE;
+  // A loop never ends by itself, so it is always played without waiting.
+  p->loop = (flags & SND_LOOP) != 0;
+  const bool wait = !(flags & SND_ASYNC) && !p->loop;
+  pa_context* context = lock.Context();
+  if (!context || !StartStream(lock, context, p)) {
+    Release(p);
+    return FALSE;
+  }
+  g_current = p;
+  if (!wait) return TRUE;
+  const int lengthMs = static_cast<int>(std::min<sf_count_t>(p->info.frames * 1000 / p->info.samplerate, 3600 * 1000));
+  const bool ended = lock.WaitFor([p] { return p->finished || p->failed; }, lengthMs + kSyncSlackMs);
+  const bool played = ended && p->finished;
+  if (g_current == p) StopCurrentLocked();
+  return played ? TRUE : FALSE;
+}
+
+}  // namespace
+
+void FillSoundPlayer(ServiceOps& services) { services.play_sound = PlaySound; }
+
+}  // namespace ce::audio

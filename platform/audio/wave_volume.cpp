@@ -1,0 +1,120 @@
+// waveOutGetVolume / waveOutSetVolume on the default sink: the low word is the left
+// channels' volume, the high word the right channels'.
+#include "audio_services.h"
+#include "pulse_connection.h"
+#include "volume_mapping.h"
+
+#include <algorithm>
+#include <string>
+
+namespace ce::audio {
+namespace {
+
+constexpr int kVolumeTimeoutMs = 2000;
+
+enum class Side { Left, Right, Both };
+
+Side SideOf(pa_channel_position_t position) {
+  switch (position) {
+    case PA_CHANNEL_POSITION_FRONT_LEFT:
+    case PA_CHANNEL_POSITION_REAR_LEFT:
+    case PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER:
+    case PA_CHANNEL_POSITION_SIDE_LEFT:
+    case PA_CHANNEL_POSITION_TOP_FRONT_LEFT:
+    case PA_CHANNEL_POSITION_TOP_REAR_LEFT:
+      return Side::Left;
+    case PA_CHANNEL_POSITION_FRONT_RIGHT:
+    case PA_CHANNEL_POSITION_REAR_RIGHT:
+    case PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER:
+    case PA_CHANNEL_POSITION_SIDE_RIGHT:
+    case PA_CHANNEL_POSITION_TOP_FRONT_RIGHT:
+    case PA_CHANNEL_POSITION_TOP_REAR_RIGHT:
+      return Side::Right;
+    default:
+      return Side::Both;
+  }
+}
+
+struct SinkVolume {
+  bool found = false;
+  std::string name;
+  pa_cvolume volume{};
+  pa_channel_map map{};
+};
+
+void OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* userdata) {
+  auto* sink = static_cast<SinkVolume*>(userdata);
+  if (info && !sink->found) {
+    sink->found = true;
+    sink->name = info->name;
+    sink->volume = info->volume;
+    sink->map = info->channel_map;
+  }
+  SignalWaiters();
+}
+
+void OnSuccess(pa_context*, int, void*) { SignalWaiters(); }
+
+MMRESULT ReadDefaultSink(PulseLock& lock, SinkVolume& sink) {
+  pa_context* context = lock.Context();
+  if (!context) return MMSYSERR_NODRIVER;
+  if (!lock.Finish(pa_context_get_sink_info_by_name(context, "@DEFAULT_SINK@", OnSinkInfo, &sink), kVolumeTimeoutMs) ||
+      !sink.found || sink.volume.channels == 0)
+    return MMSYSERR_ERROR;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT GetVolume(DWORD* volume) {
+  if (!volume) return MMSYSERR_INVALPARAM;
+  PulseLock lock;
+  SinkVolume sink;
+  if (MMRESULT result = ReadDefaultSink(lock, sink); result != MMSYSERR_NOERROR) return result;
+  // Each side reads its loudest channel; channels on neither side (mono, centre) count for
+  // both sides when the sink has no sided channel.
+  pa_volume_t left = 0, right = 0, middle = 0;
+  bool sided = false;
+  for (unsigned i = 0; i < sink.volume.channels; ++i) {
+    pa_volume_t v = sink.volume.values[i];
+    switch (SideOf(sink.map.map[i])) {
+      case Side::Left: left = std::max(left, v), sided = true; break;
+      case Side::Right: right = std::max(right, v), sided = true; break;
+      case Side::Both: middle = std::max(middle, v); break;
+    }
+  }
+  if (!sided) left = right = middle;
+  *volume = FromServerVolume(left) | (DWORD{FromServerVolume(right)} << 16);
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT SetVolume(DWORD volume) {
+  PulseLock lock;
+  SinkVolume sink;
+  if (MMRESULT result = ReadDefaultSink(lock, sink); result != MMSYSERR_NOERROR) return result;
+  const uint16_t leftLevel = volume & 0xFFFF, rightLevel = volume >> 16;
+  const pa_volume_t left = ToServerVolume(leftLevel), right = ToServerVolume(rightLevel);
+  const pa_volume_t middle = ToServerVolume(static_cast<uint16_t>((leftLevel + rightLevel + 1) / 2));
+  pa_cvolume wanted = sink.volume;
+  for (unsigned i = 0; i < wanted.channels; ++i) {
+    switch (SideOf(sink.map.map[i])) {
+      case Side::Left: wanted.values[i] = left; break;
+      case Side::Right: wanted.values[i] = right; break;
+      case Side::Both: wanted.values[i] = middle; break;
+    }
+  }
+  pa_context* context = lock.Context();
+  if (!context) return MMSYSERR_NODRIVER;
+  // A refused request gives no operation at all; Finish reports it as a failure.
+  if (!lock.Finish(pa_context_set_sink_volume_by_name(context, sink.name.c_str(), &wanted, OnSuccess, nullptr),
+                   kVolumeTimeoutMs))
+    return MMSYSERR_ERROR;
+  return MMSYSERR_NOERROR;
+}
+
+}  // namespace
+
+void FillWaveVolume(ServiceOps& services) {
+  services.get_volume = GetVolume;
+  services.set_volume = SetVolume;
+}
+
+}  // namespace ce::audio
