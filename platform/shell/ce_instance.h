@@ -1,0 +1,60 @@
+// One running instance per program across processes: the running program listens on a
+// socket named after its class and title; a second start finds it there, asks it to come
+// forward and forwards messages to it. A lock file per class and title, held for the
+// life of the instance, decides which of two simultaneous starts runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ce {
+struct ServiceOps;
+}
+
+namespace ce::instance {
+
+// The two halves of the instance services: finding and talking to a running instance,
+// and being the running instance.
+void FillInstanceClient(ServiceOps& services);
+void FillInstanceServer(ServiceOps& services);
+
+// The fixed-size records of the protocol (a SOCK_SEQPACKET socket keeps them whole).
+constexpr uint32_t kRecordMagic = 0x514c4e31;  // "QLN1"
+enum RequestKind : uint32_t { kForeground = 1, kMessage = 2 };
+
+struct Request {
+  uint32_t magic = kRecordMagic;
+  uint32_t kind = 0;
+  uint32_t msg = 0;
+  uint32_t reserved = 0;
+  uint64_t wParam = 0;
+  int64_t lParam = 0;
+};
+struct Reply {
+  uint32_t magic = kRecordMagic;
+  uint32_t handled = 0;  // 0: refused (unknown kind, message outside the private range)
+  int64_t result = 0;
+};
+static_assert(sizeof(Request) == 32 && sizeof(Reply) == 16);
+
+// Where the sockets and locks live: $XDG_RUNTIME_DIR when it is ours, else a private
+// folder /tmp/quorlane-<uid> (made 0700). Empty when neither can be used safely.
+std::string InstanceFolder();
+// "quorlane-<class>-<title>" with every byte outside [A-Za-z0-9._] %-escaped, so a
+// title can neither leave the folder nor meet another class's name.
+std::string InstanceBaseName(const std::string& className, const std::string& title);
+// The socket path, shortened to a hash of the base name when the whole path would not
+// fit an AF_UNIX address (107 bytes).
+std::string InstanceSocketPath(const std::string& folder, const std::string& baseName);
+std::string InstanceLockPath(const std::string& folder, const std::string& baseName);
+
+// The instance lock of a class and title. Once taken it is kept until released, so the
+// instance that took it at its start still holds it when it publishes its window.
+enum class LockState { Ours, HeldElsewhere, Unavailable };
+LockState ClaimInstanceLock(const std::string& lockPath);
+void ReleaseInstanceLock(const std::string& lockPath);
+
+// True when the peer of a connected AF_UNIX socket runs as our user.
+bool PeerIsOurUser(int fd);
+
+}  // namespace ce::instance

@@ -1,0 +1,143 @@
+// The second start's side: find the running instance of a class and title and talk to
+// it through a proxy window handle.
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "../ce_modules.h"
+#include "ce_instance.h"
+#include "cestring.h"
+
+namespace ce::instance {
+namespace {
+
+// How long a start waits for an instance that holds the lock but is not listening yet
+// (it is still creating its window), and for an answer to a forwarded message.
+constexpr int64_t kConnectPatienceMs = 5000;
+constexpr int kConnectRetryMs = 10;
+constexpr int kAnswerPatienceMs = 30000;
+
+// Proxy handles are far from the window manager's own and keep the low two bits free.
+constexpr uintptr_t kProxyBase = 0x7e000000;
+
+struct Proxy {
+  HWND hwnd;
+  int fd;
+};
+
+std::vector<Proxy>& Proxies() {
+  static std::vector<Proxy> proxies;
+  return proxies;
+}
+
+int64_t MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+int ConnectToInstance(const std::string& socketPath) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (socketPath.size() >= sizeof address.sun_path) return -1;
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || !PeerIsOurUser(fd)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+const Proxy* FindProxy(HWND hwnd) {
+  // SetForegroundWindow's callers may set bit 0 of the handle.
+  uintptr_t value = reinterpret_cast<uintptr_t>(hwnd) & ~uintptr_t{3};
+  for (const Proxy& p : Proxies())
+    if (reinterpret_cast<uintptr_t>(p.hwnd) == value) return &p;
+  return nullptr;
+}
+
+// Sends one request and waits for its answer. False when the instance is gone, does
+// not answer in time, or answers something that is not a reply.
+bool Exchange(int fd, const Request& request, Reply& reply) {
+  if (send(fd, &request, sizeof request, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof request))
+    return false;
+  pollfd wait{fd, POLLIN, 0};
+  int rc;
+  while ((rc = poll(&wait, 1, kAnswerPatienceMs)) < 0 && errno == EINTR) {
+  }
+  if (rc <= 0) return false;
+  Reply answer;
+  ssize_t n = recv(fd, &answer, sizeof answer, 0);
+  if (n != static_cast<ssize_t>(sizeof answer) || answer.magic != kRecordMagic) return false;
+  reply = answer;
+  return true;
+}
+
+HWND FindInstance(LPCWSTR className, LPCWSTR title) {
+  if (!className || !title) return nullptr;
+  std::string folder = InstanceFolder();
+  if (folder.empty()) return nullptr;
+  std::string base = InstanceBaseName(ce_utf16_to_utf8(className), ce_utf16_to_utf8(title));
+  std::string lockPath = InstanceLockPath(folder, base);
+  std::string socketPath = InstanceSocketPath(folder, base);
+
+  int64_t deadline = MonotonicMs() + kConnectPatienceMs;
+  for (;;) {
+    // The lock free means nobody runs: it is now ours, and so is the instance.
+    LockState lock = ClaimInstanceLock(lockPath);
+    if (lock == LockState::Ours) return nullptr;
+    int fd = ConnectToInstance(socketPath);
+    if (fd >= 0) {
+      HWND proxy = reinterpret_cast<HWND>(kProxyBase + 4 * (Proxies().size() + 1));
+      Proxies().push_back({proxy, fd});
+      return proxy;
+    }
+    if (lock == LockState::Unavailable || MonotonicMs() >= deadline) {
+      std::fprintf(stderr, "%s: another instance holds %s but does not answer\n",
+                   ce_utf16_to_utf8(title).c_str(), lockPath.c_str());
+      return nullptr;
+    }
+    timespec pause{0, kConnectRetryMs * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+LRESULT SendToInstance(HWND proxy, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const Proxy* p = FindProxy(proxy);
+  if (!p) return 0;
+  Request request;
+  request.kind = kMessage;
+  request.msg = msg;
+  request.wParam = wParam;
+  request.lParam = lParam;
+  Reply reply;
+  return Exchange(p->fd, request, reply) ? static_cast<LRESULT>(reply.result) : 0;
+}
+
+BOOL ForegroundInstance(HWND proxy) {
+  const Proxy* p = FindProxy(proxy);
+  if (!p) return FALSE;
+  Request request;
+  request.kind = kForeground;
+  Reply reply;
+  return Exchange(p->fd, request, reply) && reply.handled && reply.result ? TRUE : FALSE;
+}
+
+}  // namespace
+
+void FillInstanceClient(ServiceOps& services) {
+  services.find_instance = FindInstance;
+  services.send_to_instance = SendToInstance;
+  services.foreground_instance = ForegroundInstance;
+}
+
+}  // namespace ce::instance
