@@ -1,0 +1,1 @@
+// The headless driver entry points (being written).

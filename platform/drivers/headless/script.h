@@ -1,0 +1,62 @@
+// The headless driver's script: one command a line, parsed whole before anything runs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "windef.h"
+
+namespace ce::headless {
+
+enum class CommandKind {
+  Clock,         // wall clock jumps to `ms` (local ms since 1970)
+  Start,         // `text` is the command line
+  Click,         // `id`
+  Command,       // `id`
+  Type,          // `id`, `text`
+  Pick,          // `id`, `index`
+  Choose,        // `text` is the path, or `cancel`
+  Color,         // `color`, or `cancel`
+  Answer,        // `id` is the button
+  Wait,          // `ms` is the duration
+  Show,
+  ShowRegistry,
+  ShowLog,
+  Expect,        // `id`, `text`
+  ExpectLog,     // `text`
+};
+
+struct ScriptCommand {
+  int line = 0;
+  CommandKind kind = CommandKind::Show;
+  int id = 0;
+  int index = 0;
+  int64_t ms = 0;
+  std::string text;  // UTF-8, as written in the script
+  bool cancel = false;
+  COLORREF color = 0;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;
+  std::optional<ScriptError> error;  // the first bad line; commands are then incomplete
+};
+
+ParsedScript ParseScript(const std::string& source);
+
+// A TEXT argument: the rest of the line (blanks around it dropped), or a double-quoted
+// string with \n \r \t \" \\ escapes, after which only blanks or a # comment may follow.
+// Returns false with `error` set on a malformed quoted string.
+bool ParseText(const std::string& rest, std::string* text, std::string* error);
+
+// A UTF-8 text as `show` and `show log` print it: quoted with the same escapes.
+std::string QuoteText(const std::string& utf8);
+
+}  // namespace ce::headless

@@ -1,0 +1,43 @@
+// Virtual time of the headless driver: a monotonic clock that only `wait` and Sleep move,
+// and a wall clock kept as an offset from it, so `clock` jumps the wall without moving
+// any timer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "windef.h"
+
+namespace ce::headless {
+
+struct CivilTime {
+  int year = 1970, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// Local wall time is counted in ms since 1970-01-01 00:00 local, as if local were UTC.
+std::optional<int64_t> WallMsFromCivil(const CivilTime& t);  // nullopt when out of range
+CivilTime CivilFromWallMs(int64_t wallMs);
+std::optional<int64_t> WallMsFromSystemTime(const SYSTEMTIME& st);
+
+// "2026-12-22 07:29:43"
+std::optional<int64_t> ParseClock(const std::string& text);
+// "18s", "250ms", "5m", "2h"
+std::optional<int64_t> ParseDuration(const std::string& text);
+
+std::string FormatLogTime(int64_t wallMs);   // "07:29:40.000"
+std::string FormatDateTime(int64_t wallMs);  // "2026-12-22 07:29:57"
+
+struct VirtualClock {
+  int64_t monotonicMs = 0;
+  int64_t wallOffsetMs = 0;
+
+  VirtualClock();  // wall starts at 2026-01-01 00:00:00
+  int64_t Wall() const { return monotonicMs + wallOffsetMs; }
+  void SetWall(int64_t wallMs) { wallOffsetMs = wallMs - monotonicMs; }
+  // Where the monotonic clock will stand when the wall reaches `wallMs`.
+  int64_t MonotonicAtWall(int64_t wallMs) const { return wallMs - wallOffsetMs; }
+};
+
+}  // namespace ce::headless
