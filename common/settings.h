@@ -111,18 +111,25 @@ LOGFONTW* ClockDateFontField(const Record& settings) {
   else return nullptr;
 }
 
-// The program's display fonts in field order (the clock's date font first).
+// The program's display fonts in field order (the clock's date font first): the pointer
+// members themselves, so that the owner can allocate and release them.
 inline constexpr int kFontFieldCount = program::kIsClock ? 4 : 3;
 template <class Record = AppSettings>
-LOGFONTW* FontField(const Record& settings, int index) {
+LOGFONTW** FontSlot(Record& settings, int index) {
   if constexpr (program::kIsClock) {
-    if (index == 0) return settings.ClockDateFont;
+    if (index == 0) return &settings.ClockDateFont;
     --index;
   }
   switch (index) {
-    case 0: return settings.ClockTimeFont;
-    case 1: return settings.ClockSecFont;
-    case 2: return settings.ClockOtherFont;
+    case 0: return &settings.ClockTimeFont;
+    case 1: return &settings.ClockSecFont;
+    case 2: return &settings.ClockOtherFont;
     default: return nullptr;
   }
+}
+// The font description `index` (same order), or nullptr.
+template <class Record = AppSettings>
+LOGFONTW* FontField(const Record& settings, int index) {
+  LOGFONTW** slot = FontSlot(const_cast<Record&>(settings), index);
+  return slot ? *slot : nullptr;
 }
