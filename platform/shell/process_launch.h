@@ -1,0 +1,14 @@
+// Starting a program that outlives us, never through a shell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ce::shell {
+
+// Starts `program` (a path, or a name looked up on PATH when `searchPath`) with `arguments`
+// (argv[1..]) in a session of its own, with standard input from /dev/null and none of our
+// other descriptors. False when it could not be started.
+bool SpawnDetached(const std::string& program, const std::vector<std::string>& arguments, bool searchPath);
+
+}  // namespace ce::shell

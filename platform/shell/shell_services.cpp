@@ -1,0 +1,14 @@
+// FillShellServices: launching, keep-awake and display power on the desktop.
+#include "shell_services.h"
+
+#include "ce_modules.h"
+
+namespace ce {
+
+void FillShellServices(ServiceOps& services) {
+  shell::FillShellExecute(services);
+  shell::FillKeepAwake(services);
+  shell::FillDisplayPower(services);
+}
+
+}  // namespace ce

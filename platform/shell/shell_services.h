@@ -1,0 +1,12 @@
+// The shell module's parts, each filling its entries of the service table.
+#pragma once
+
+#include "ce_driver.h"
+
+namespace ce::shell {
+
+void FillShellExecute(ServiceOps& services);  // shell_execute
+void FillKeepAwake(ServiceOps& services);     // key_event
+void FillDisplayPower(ServiceOps& services);  // display_escape
+
+}  // namespace ce::shell
