@@ -1,0 +1,159 @@
+// Sounding and stopping an alarm: which file plays how, the fallback, the timers, the
+// stop button and the display.
+#include "alarm_sound.h"
+
+#include <cctype>
+
+#include "engine_fixture.h"
+
+namespace engine_test {
+namespace {
+
+struct SoundCase {
+  const char* what;
+  std::u16string alarmFile;
+  std::string hostFile;          // created under the device root first ("" for none)
+  LONG useFileAssociation;
+  std::u16string player;
+  BOOL shellResult;
+  std::vector<std::string> expected;  // the "play" and "shell" calls after StopAlarm's stop
+};
+
+class StartAlarmTest : public EngineTest, public testing::WithParamInterface<SoundCase> {};
+
+TEST_P(StartAlarmTest, PlaysTheRightWay) {
+  const SoundCase& c = GetParam();
+  if (!c.hostFile.empty()) CreateDeviceFile(c.hostFile);
+  t.s.AlarmNextCh = 1;
+  t.SetFile(1, c.alarmFile);
+  t.s.UseFileAssociation = c.useFileAssociation;
+  t.SetPlayer(c.player);
+  Recorded().shellResult = c.shellResult;
+
+  StartAlarm(hwnd, t.s);
+
+  std::vector<std::string> played;
+  for (const std::string& call : Recorded().calls)
+    if (call.rfind("play", 0) == 0 || call.rfind("shell", 0) == 0) played.push_back(call);
+  ASSERT_FALSE(played.empty());
+  EXPECT_EQ(played.front(), "play (none) 0");  // StopAlarm comes first
+  played.erase(played.begin());
+  EXPECT_EQ(played, c.expected);
+  EXPECT_TRUE(StopButtonEnabled());
+}
+
+const char* kFallback = "play \\windows\\alarm1.wav 9";
+const char* kLaunchMp3 = "shell open|\\windows\\wmplayer.exe| \\My Documents\\Wake.mp3 mask=0x400 show=5 owner=1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartAlarmTest,
+    testing::Values(
+        SoundCase{"wave found case blind", u"\\Storage\\Wake.WAV", "/Storage/Wake.WAV", 0, u"\\windows\\wmplayer.exe %1",
+                  TRUE, {"play \\storage\\wake.wav 9"}},
+        SoundCase{"missing mp3", u"\\My Documents\\missing.mp3", "", 0, u"\\windows\\wmplayer.exe %1", TRUE, {kFallback}},
+        SoundCase{"association", u"\\My Documents\\Wake.mp3", "/My Documents/Wake.mp3", 1,
+                  u"\\windows\\wmplayer.exe %1", TRUE, {"shell open|\\my documents\\wake.mp3| mask=0x400 show=5 owner=1"}},
+        SoundCase{"player", u"\\My Documents\\Wake.mp3", "/My Documents/Wake.mp3", 0, u"\\windows\\wmplayer.exe %1",
+                  TRUE, {kLaunchMp3}},
+        SoundCase{"launch fails", u"\\My Documents\\Wake.mp3", "/My Documents/Wake.mp3", 0,
+                  u"\\windows\\wmplayer.exe %1", FALSE, {kLaunchMp3, kFallback}},
+        SoundCase{"template without program", u"\\My Documents\\Wake.mp3", "/My Documents/Wake.mp3", 0, u"mpv %1",
+                  TRUE, {kFallback}},
+        SoundCase{"unclosed quote", u"\\My Documents\\Wake.mp3", "/My Documents/Wake.mp3", 0,
+                  u"\"\\windows\\wmplayer.exe %1", TRUE, {kFallback}}),
+    [](const testing::TestParamInfo<SoundCase>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+TEST_F(StartAlarmTest, LengthTimerStopsTheWaveOnce) {
+  CreateDeviceFile("/Storage/Wake.WAV");
+  t.SetFile(0, u"\\Storage\\Wake.WAV");
+  t.s.AlarmLengthSec = 50;
+  StartAlarm(hwnd, t.s);
+  EXPECT_TRUE(StopButtonEnabled());
+
+  RunFor(49999);
+  EXPECT_TRUE(StopButtonEnabled());
+  EXPECT_EQ(Calls("play (none)").size(), 1u);
+  RunFor(1);
+  EXPECT_FALSE(StopButtonEnabled());
+  EXPECT_EQ(Calls("play (none)").size(), 2u);
+  RunFor(200000);
+  EXPECT_EQ(Calls("play (none)").size(), 2u);
+}
+
+TEST_F(StartAlarmTest, StopButtonStopsBeforeTheLength) {
+  StartAlarm(hwnd, t.s);
+  StopAlarm(hwnd);
+  EXPECT_FALSE(StopButtonEnabled());
+  size_t stops = Calls("play (none)").size();
+  RunFor(60000);  // the length timer was killed with the alarm
+  EXPECT_EQ(Calls("play (none)").size(), stops);
+}
+
+TEST_F(StartAlarmTest, StopWithNothingSoundingIsQuiet) {
+  StopAlarm(hwnd);
+  StopAlarm(hwnd);
+  EXPECT_FALSE(StopButtonEnabled());
+  EXPECT_TRUE(Calls("volume").empty());
+}
+
+struct ForegroundCase {
+  LONG foregroundBack;
+  BOOL shellResult;
+  int requests;
+};
+
+TEST_F(StartAlarmTest, ForegroundComesBackOnceAfterALaunch) {
+  CreateDeviceFile("/My Documents/Wake.mp3");
+  t.SetFile(0, u"\\My Documents\\Wake.mp3");
+  for (const ForegroundCase& c : {ForegroundCase{1, TRUE, 1}, ForegroundCase{0, TRUE, 0}, ForegroundCase{1, FALSE, 0}}) {
+    SCOPED_TRACE(testing::Message() << "ForegroundBack " << c.foregroundBack << " launch " << c.shellResult);
+    Recorded().shellResult = c.shellResult;
+    Recorded().foregroundRequests = 0;
+    t.s.ForegroundBack = c.foregroundBack;
+    StartAlarm(hwnd, t.s);
+    RunFor(2999);
+    EXPECT_EQ(Recorded().foregroundRequests, 0);
+    RunFor(1);
+    EXPECT_EQ(Recorded().foregroundRequests, c.requests);
+    RunFor(10000);
+    EXPECT_EQ(Recorded().foregroundRequests, c.requests);
+    StopAlarm(hwnd);
+  }
+}
+
+struct DisplayCase {
+  bool escapes;
+  ULONG state;
+  std::vector<std::string> calls;
+  ULONG stateAfter;
+};
+
+TEST_F(StartAlarmTest, DisplaySwitchedOnOnlyWhenOff) {
+  for (const DisplayCase& c : {
+           DisplayCase{true, VideoPowerOff, {"escape 8", "escape 6148", "escape 6147"}, VideoPowerOn},
+           DisplayCase{true, VideoPowerStandBy, {"escape 8", "escape 6148", "escape 6147"}, VideoPowerOn},
+           DisplayCase{true, VideoPowerOn, {"escape 8", "escape 6148"}, VideoPowerOn},
+           DisplayCase{false, VideoPowerOff, {"escape 8"}, VideoPowerOff},
+       }) {
+    SCOPED_TRACE(testing::Message() << "escapes " << c.escapes << " state " << c.state);
+    Recorded().calls.clear();
+    Recorded().powerEscapes = c.escapes;
+    Recorded().powerState = c.state;
+    PowerOnDisplay();
+    EXPECT_EQ(Calls("escape"), c.calls);
+    EXPECT_EQ(Recorded().powerState, c.stateAfter);
+  }
+}
+
+TEST_F(StartAlarmTest, AlarmSwitchesTheDisplayOn) {
+  Recorded().powerState = VideoPowerOff;
+  StartAlarm(hwnd, t.s);
+  EXPECT_EQ(Recorded().powerState, static_cast<ULONG>(VideoPowerOn));
+}
+
+}  // namespace
+}  // namespace engine_test
