@@ -154,7 +154,7 @@ const StringTemplate kStrings[] = {
     {kCancelLabelString, u"Cancel"},
 };
 
-// An hourglass amber, for drivers that draw the icon as a plain square.
+// The icon's amber, for drivers that draw it as a plain square.
 const IconTemplate kIcon = {u"ticora", RGB(0xE0, 0x8A, 0x1E)};
 
 const ResourceEntry kEntries[] = {
