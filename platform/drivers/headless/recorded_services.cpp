@@ -1,0 +1,207 @@
+// Every outside service, recorded in the session log instead of performed, and answered
+// from what the script queued (choosers, message boxes) or from virtual state (volume,
+// run-at-time, other instances, which in a headless run are this process's own windows).
+#include <cstdio>
+#include <cstring>
+
+#include "ce_modules.h"
+#include "ce_wm.h"
+#include "cestring.h"
+#include "session.h"
+
+namespace ce {
+namespace {
+
+using headless::Session;
+using headless::TheSession;
+
+std::string Utf8(LPCWSTR s) { return s ? ce_utf16_to_utf8(s) : std::string(); }
+std::string Quoted(LPCWSTR s) { return s ? headless::QuoteText(Utf8(s)) : "null"; }
+
+std::string Hex32(DWORD v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08x", v);
+  return buf;
+}
+
+std::string ColorText(COLORREF c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+  return buf;
+}
+
+BOOL RecordPlaySound(LPCWSTR file, UINT flags) {
+  TheSession().Record("sndPlaySoundW " + Quoted(file) + " " + std::to_string(flags));
+  return TRUE;
+}
+
+MMRESULT RecordGetVolume(DWORD* volume) {
+  Session& s = TheSession();
+  s.Record("waveOutGetVolume " + Hex32(s.volume));
+  if (!volume) return MMSYSERR_INVALPARAM;
+  *volume = s.volume;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT RecordSetVolume(DWORD volume) {
+  Session& s = TheSession();
+  s.Record("waveOutSetVolume " + Hex32(volume));
+  s.volume = volume;
+  return MMSYSERR_NOERROR;
+}
+
+BOOL RecordShellExecute(SHELLEXECUTEINFOW* info) {
+  if (!info) return FALSE;
+  TheSession().Record("ShellExecuteEx " + (info->lpVerb ? Utf8(info->lpVerb) : std::string("null")) +
+                      " " + Quoted(info->lpFile) + " " + Quoted(info->lpParameters));
+  info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(33));  // > 32: started
+  info->hProcess = nullptr;
+  return TRUE;
+}
+
+// The virtual run-at-time service: one entry per program path, fired by `wait`.
+BOOL RecordRunAppAtTime(LPCWSTR app, const SYSTEMTIME* time) {
+  Session& s = TheSession();
+  if (!time) {
+    s.Record("CeRunAppAtTime " + Utf8(app) + " none");
+    if (app) s.runAt.Remove(app);
+    return app != nullptr;
+  }
+  const auto wall = headless::WallMsFromSystemTime(*time);
+  char when[48];
+  std::snprintf(when, sizeof when, "%04u-%02u-%02u %02u:%02u:%02u", time->wYear, time->wMonth,
+                time->wDay, time->wHour, time->wMinute, time->wSecond);
+  s.Record("CeRunAppAtTime " + Utf8(app) + " " + when + (wall ? "" : " (refused: no such time)"));
+  if (!app || !*app || !wall) return FALSE;
+  s.runAt.Set(app, *wall);
+  return TRUE;
+}
+
+void RecordKeyEvent(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "keybd_event 0x%02x %u %u %lu", vk, scan, flags,
+                static_cast<unsigned long>(extra));
+  TheSession().Record(buf);
+}
+
+// No display power control here: every escape, the support query included, says no.
+int RecordDisplayEscape(int escape, int inSize, const char* in, int outSize, char* out) {
+  std::string call = "ExtEscape " + std::to_string(escape);
+  if (escape == QUERYESCSUPPORT && in && inSize >= static_cast<int>(sizeof(DWORD))) {
+    DWORD asked = 0;
+    std::memcpy(&asked, in, sizeof asked);
+    call += " " + std::to_string(asked);
+  } else {
+    call += " in=" + std::to_string(inSize) + " out=" + std::to_string(outSize);
+  }
+  TheSession().Record(call);
+  return 0;
+}
+
+int RecordMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  Session& s = TheSession();
+  s.Record("MessageBoxW " + Quoted(text) + " " + Quoted(caption) + " " + std::to_string(type));
+  if (s.answers.empty()) return IDOK;
+  const int answer = s.answers.front();
+  s.answers.pop_front();
+  return answer;
+}
+
+BOOL RecordOpenFileName(OPENFILENAMEW* ofn) {
+  Session& s = TheSession();
+  if (!ofn) return FALSE;
+  std::string call = "GetOpenFileNameW " + Quoted(ofn->lpstrFile) + " -> ";
+  if (s.files.empty()) {
+    s.Record(call + "cancel (no answer queued)");
+    return FALSE;
+  }
+  const headless::FileAnswer answer = s.files.front();
+  s.files.pop_front();
+  const std::u16string path = ce_utf8_to_utf16(answer.path);
+  // A path that does not fit is refused, as the chooser does, rather than cut.
+  if (answer.cancel || !ofn->lpstrFile || path.size() + 1 > ofn->nMaxFile) {
+    s.Record(call + (answer.cancel ? "cancel" : headless::QuoteText(answer.path) + " (too long)"));
+    return FALSE;
+  }
+  std::memcpy(ofn->lpstrFile, path.c_str(), (path.size() + 1) * sizeof(char16_t));
+  const size_t slash = path.find_last_of(u"\\/");
+  const size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
+  const size_t dot = path.find_last_of(u'.');
+  ofn->nFileOffset = static_cast<WORD>(nameStart);
+  ofn->nFileExtension =
+      static_cast<WORD>(dot == std::u16string::npos || dot < nameStart ? path.size() : dot + 1);
+  s.Record(call + headless::QuoteText(answer.path));
+  return TRUE;
+}
+
+BOOL RecordChooseColor(CHOOSECOLORW* cc) {
+  Session& s = TheSession();
+  if (!cc) return FALSE;
+  std::string call = "ChooseColor " + ColorText(cc->rgbResult) + " -> ";
+  if (s.colors.empty() || s.colors.front().cancel) {
+    s.Record(call + (s.colors.empty() ? "cancel (no answer queued)" : "cancel"));
+    if (!s.colors.empty()) s.colors.pop_front();
+    return FALSE;
+  }
+  cc->rgbResult = s.colors.front().color;
+  s.colors.pop_front();
+  s.Record(call + ColorText(cc->rgbResult));
+  return TRUE;
+}
+
+std::vector<std::u16string> FixedFontFamilies() {
+  // "@Fixedsys" is a vertical face: dialogs must leave it out of their lists.
+  return {u"Tahoma", u"DejaVu Sans", u"DejaVu Serif", u"DejaVu Sans Mono", u"@Fixedsys"};
+}
+
+int FixedDpi() { return 96; }
+
+// Every instance is virtual: the running program is this process's own frame.
+HWND FindOwnInstance(LPCWSTR className, LPCWSTR title) {
+  for (HWND w : TopLevelWindows()) {
+    const WindowInfo info = GetWindowInfo(w);
+    if ((!className || info.className == className) && (!title || info.text == title)) return w;
+  }
+  return nullptr;
+}
+
+LRESULT SendToOwnInstance(HWND proxy, UINT msg, WPARAM wParam, LPARAM lParam) {
+  TheSession().Record("SendMessageW " + headless::QuoteText(ce_utf16_to_utf8(GetWindowInfo(proxy).text)) +
+                      " " + std::to_string(msg) + " " + std::to_string(wParam) + " " +
+                      std::to_string(lParam));
+  return SendMessageW(proxy, msg, wParam, lParam);
+}
+
+BOOL ForegroundOwnInstance(HWND proxy) {
+  HWND plain = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(proxy) & ~uintptr_t{3});
+  TheSession().Record("SetForegroundWindow " +
+                      headless::QuoteText(ce_utf16_to_utf8(GetWindowInfo(plain).text)));
+  return SetForegroundWindow(proxy);
+}
+
+void PublishNothing(HWND, LPCWSTR, LPCWSTR) {}
+void UnpublishNothing(HWND) {}
+
+}  // namespace
+
+void FillHeadlessServices(ServiceOps& s) {
+  s.play_sound = RecordPlaySound;
+  s.get_volume = RecordGetVolume;
+  s.set_volume = RecordSetVolume;
+  s.shell_execute = RecordShellExecute;
+  s.run_app_at_time = RecordRunAppAtTime;
+  s.key_event = RecordKeyEvent;
+  s.display_escape = RecordDisplayEscape;
+  s.message_box = RecordMessageBox;
+  s.open_file_name = RecordOpenFileName;
+  s.choose_color = RecordChooseColor;
+  s.font_families = FixedFontFamilies;
+  s.logical_dpi = FixedDpi;
+  s.find_instance = FindOwnInstance;
+  s.send_to_instance = SendToOwnInstance;
+  s.foreground_instance = ForegroundOwnInstance;
+  s.publish_instance = PublishNothing;
+  s.unpublish_instance = UnpublishNothing;
+}
+
+}  // namespace ce
