@@ -115,9 +115,10 @@ void SetAside(const std::string& path, const std::string& why) {
   for (int n = 2; access(target.c_str(), F_OK) == 0; ++n) {
     target = path + ".damaged-" + stamp + "-" + std::to_string(n);
   }
+  // Once per damaged file: after the move no later read meets it again.
   if (rename(path.c_str(), target.c_str()) == 0) {
-    ReportOnce(path + " could not be read (" + why + "); kept as " + target +
-               ", starting from defaults");
+    std::fprintf(stderr, "registry: %s could not be read (%s); kept as %s, starting from defaults\n",
+                 path.c_str(), why.c_str(), target.c_str());
   } else {
     ReportOnce(path + " could not be read (" + why + ") nor moved aside: " + std::strerror(errno));
   }
