@@ -1,0 +1,112 @@
+// Edit field and combo box widgets.
+#include "qt_edit_views.h"
+
+#include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+
+#include "qt_geometry.h"
+#include "qt_input.h"
+#include "qt_mirror.h"
+
+namespace ce::qt {
+namespace {
+
+int MaxLengthFor(int textLimit) { return textLimit > 0 ? textLimit : 32767; }
+
+}  // namespace
+
+TypingField::TypingField(HWND owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {}
+
+void TypingField::SetCoreText(const QString& text) {
+  coreText_ = text;
+  queued_.reset();
+  if (this->text() != text) setText(text);
+}
+
+bool TypingField::TakeTyped(std::u16string* typed) {
+  if (!uncommitted()) return false;
+  queued_ = text();
+  *typed = text().toStdU16String();
+  return true;
+}
+
+void TypingField::Commit() {
+  std::u16string typed;
+  if (TakeTyped(&typed)) QueueTyping(owner_, typed);
+  else ShowCoreStateLater(owner_);
+}
+
+void TypingField::focusOutEvent(QFocusEvent* event) {
+  leaving_ = true;
+  QLineEdit::focusOutEvent(event);
+  leaving_ = false;
+  // Another window coming forward (a chooser, a message box) does not leave the field.
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    Commit();
+}
+
+void TypingField::keyPressEvent(QKeyEvent* event) {
+  bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  leaving_ = enter;
+  QLineEdit::keyPressEvent(event);
+  leaving_ = false;
+  if (enter) Commit();
+}
+
+EditView::EditView(HWND hwnd, QWidget* parent) : TypingField(hwnd, parent), ControlView(hwnd) {}
+
+void EditView::ShowState(const WindowInfo& info) {
+  setMaxLength(MaxLengthFor(info.textLimit));
+  Qt::Alignment align = (info.style & ES_CENTER) ? Qt::AlignHCenter
+                        : (info.style & ES_RIGHT) ? Qt::AlignRight
+                                                  : Qt::AlignLeft;
+  setAlignment(align | Qt::AlignVCenter);
+  if ((info.style & ES_NUMBER) && !validator())
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+  SetCoreText(QString::fromStdU16String(info.text));
+}
+
+bool EditView::TakeUncommittedText(std::u16string* text) { return TakeTyped(text); }
+
+ComboView::ComboView(HWND hwnd, bool withEdit, QWidget* parent) : QComboBox(parent), ControlView(hwnd) {
+  if (withEdit) {
+    field_ = new TypingField(hwnd, this);
+    setLineEdit(field_);
+    // The handheld neither completes typed text nor adds it to the list.
+    setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+  }
+  connect(this, &QComboBox::activated, this, [this](int index) {
+    // Qt also "activates" a matching item when a typed field is left: that is typing.
+    if (field_ && field_->leaving()) return;
+    QueuePick(this->hwnd(), index);
+  });
+}
+
+int ComboView::EditHeight(int templateHeight) {
+  return std::min(templateHeight, DialogUnitsToPixels(RECT{0, 0, 0, kComboEditUnits}).height());
+}
+
+void ComboView::ShowState(const WindowInfo& info) {
+  QStringList items;
+  items.reserve(qsizetype(info.items.size()));
+  for (const std::u16string& item : info.items) items << QString::fromStdU16String(item);
+  QStringList shown;
+  for (int i = 0; i < count(); ++i) shown << itemText(i);
+  if (items != shown) {
+    clear();
+    addItems(items);
+  }
+  if (currentIndex() != info.curSel) setCurrentIndex(info.curSel);
+  if (field_) {
+    field_->setMaxLength(MaxLengthFor(info.textLimit));
+    field_->SetCoreText(QString::fromStdU16String(info.text));
+  }
+}
+
+bool ComboView::TakeUncommittedText(std::u16string* text) { return field_ && field_->TakeTyped(text); }
+
+}  // namespace ce::qt

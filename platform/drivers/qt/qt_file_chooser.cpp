@@ -1,0 +1,82 @@
+// GetOpenFileNameW as a QFileDialog.
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "ce_device.h"
+#include "qt_modal.h"
+#include "qt_services.h"
+
+namespace ce::qt {
+
+std::vector<QString> NameFiltersFrom(LPCWSTR filter) {
+  std::vector<QString> filters;
+  if (!filter) return filters;
+  for (const WCHAR* p = filter; *p;) {
+    QString description = QString::fromUtf16(p);
+    p += description.size() + 1;
+    if (!*p) break;  // a description without its pattern ends the list
+    QString pattern = QString::fromUtf16(p);
+    p += pattern.size() + 1;
+    QStringList patterns = pattern.split(u';', Qt::SkipEmptyParts);
+    for (QString& one : patterns) one = one.trimmed();
+    patterns.removeDuplicates();
+    // Qt reads the patterns from the last parentheses: keep a description that already
+    // names them as it is, and add them to one that does not.
+    QString tail = QStringLiteral("(") + pattern + QStringLiteral(")");
+    if (description.trimmed().endsWith(tail)) description.chop(tail.size()), description = description.trimmed();
+    filters.push_back(description + QStringLiteral(" (") + patterns.join(u' ') + QStringLiteral(")"));
+  }
+  return filters;
+}
+
+QString HostPathFromDevice(const std::u16string& devicePath) {
+  return QString::fromStdString(ResolveDevicePath(devicePath));
+}
+
+std::u16string DevicePathFromHost(const QString& hostPath) {
+  return HostToDevicePath(QDir::cleanPath(hostPath).toStdString());
+}
+
+BOOL ChooseOpenFile(OPENFILENAMEW* ofn) {
+  if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
+  QFileDialog dialog(DesktopParentFor(ofn->hwndOwner));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode((ofn->Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (ofn->lpstrTitle) dialog.setWindowTitle(QString::fromUtf16(ofn->lpstrTitle));
+  std::vector<QString> filters = NameFiltersFrom(ofn->lpstrFilter);
+  if (!filters.empty()) {
+    dialog.setNameFilters(QStringList(filters.begin(), filters.end()));
+    if (ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= filters.size())
+      dialog.selectNameFilter(filters[ofn->nFilterIndex - 1]);
+  }
+  if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir) {
+    QString folder = HostPathFromDevice(ofn->lpstrInitialDir);
+    if (QFileInfo(folder).isDir()) dialog.setDirectory(folder);
+  }
+  if (RunModal(dialog, ofn->hwndOwner) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
+
+  std::u16string chosen = DevicePathFromHost(dialog.selectedFiles().front());
+  // A file the handheld cannot name, or a path longer than the caller's buffer (with its
+  // terminator), returns nothing.
+  if (chosen.empty() || chosen.size() + 1 > ofn->nMaxFile) return FALSE;
+  std::copy(chosen.begin(), chosen.end(), ofn->lpstrFile);
+  ofn->lpstrFile[chosen.size()] = u'\0';
+  size_t slash = chosen.find_last_of(u'\\');
+  size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
+  ofn->nFileOffset = WORD(nameStart);
+  size_t dot = chosen.find_last_of(u'.');
+  ofn->nFileExtension = WORD(dot == std::u16string::npos || dot < nameStart ? chosen.size() : dot + 1);
+  if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {
+    std::u16string title = chosen.substr(nameStart);
+    size_t n = std::min<size_t>(title.size(), ofn->nMaxFileTitle - 1);
+    std::copy_n(title.begin(), n, ofn->lpstrFileTitle);
+    ofn->lpstrFileTitle[n] = u'\0';
+  }
+  for (size_t i = 0; i < filters.size(); ++i)
+    if (filters[i] == dialog.selectedNameFilter()) ofn->nFilterIndex = DWORD(i + 1);
+  return TRUE;
+}
+
+}  // namespace ce::qt

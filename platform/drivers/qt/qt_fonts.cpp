@@ -1,0 +1,79 @@
+// Fonts of the Qt driver: LOGFONT to QFont, dialog fonts, the handheld's face.
+#include "qt_fonts.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "qt_geometry.h"
+
+namespace ce::qt {
+namespace {
+
+constexpr int kHandheldDpi = 96;
+constexpr WORD kDefaultPointSize = 8;
+
+QString FaceName(const WCHAR* face, size_t max) {
+  size_t n = 0;
+  while (n < max && face[n]) ++n;
+  return QString::fromUtf16(face, qsizetype(n));
+}
+
+// The handheld's "System" dialog face is its Tahoma; fontconfig supplies a look-alike.
+QStringList FamiliesFor(const QString& face) {
+  if (face.isEmpty() || face.compare(u"System", Qt::CaseInsensitive) == 0) return {QStringLiteral("Tahoma")};
+  return {face};
+}
+
+int PixelSizeForPoints(WORD points) {
+  return std::max(1, int(std::lround(points * double(kHandheldDpi) / 72.0 * Scale())));
+}
+
+}  // namespace
+
+QFont DialogFont(WORD pointSize, const std::u16string& face) {
+  QFont font;
+  font.setFamilies(FamiliesFor(QString::fromStdU16String(face)));
+  font.setPixelSize(PixelSizeForPoints(pointSize ? pointSize : kDefaultPointSize));
+  return font;
+}
+
+QFont FontFromLogFont(const LOGFONTW& lf) {
+  QFont font;
+  font.setFamilies(FamiliesFor(FaceName(lf.lfFaceName, LF_FACESIZE)));
+  // A negative height is the character height, a positive one the cell height; both are
+  // close enough to Qt's pixel size at this size of text. 0 asks for the default size.
+  int height = std::abs(int(lf.lfHeight));
+  font.setPixelSize(height ? std::max(1, ScaledPixels(height)) : PixelSizeForPoints(kDefaultPointSize));
+  if (lf.lfWeight > 0) font.setWeight(QFont::Weight(std::clamp(int(lf.lfWeight), 100, 900)));
+  font.setItalic(lf.lfItalic != 0);
+  font.setUnderline(lf.lfUnderline != 0);
+  font.setStrikeOut(lf.lfStrikeOut != 0);
+  switch (lf.lfQuality) {
+    case CLEARTYPE_QUALITY:
+    case ANTIALIASED_QUALITY: font.setStyleStrategy(QFont::PreferAntialias); break;
+    case NONANTIALIASED_QUALITY: font.setStyleStrategy(QFont::NoAntialias); break;
+    default: break;
+  }
+  return font;
+}
+
+QFont FontOf(const WindowInfo& info) {
+  if (info.font) {
+    FontInfo font = GetFontInfo(info.font);
+    if (font.valid) return FontFromLogFont(font.logFont);
+  }
+  return DialogFont(info.dialogPointSize, info.dialogFace);
+}
+
+void RegisterHandheldFonts() {
+  // Debian's fonts-wine ships these without indexing them for fontconfig.
+  for (const char* path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+    if (QFile::exists(QString::fromUtf8(path))) QFontDatabase::addApplicationFont(QString::fromUtf8(path));
+}
+
+}  // namespace ce::qt

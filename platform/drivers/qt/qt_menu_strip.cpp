@@ -1,0 +1,117 @@
+// The menu-bar strip and its drop-down menus.
+#include "qt_menu_strip.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+#include "qt_geometry.h"
+#include "qt_input.h"
+
+namespace ce::qt {
+namespace {
+
+bool SameButtons(const std::vector<MenuBarButtonState>& a, const std::vector<MenuBarButtonState>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].command != b[i].command || a[i].label != b[i].label || a[i].style != b[i].style ||
+        a[i].enabled != b[i].enabled || a[i].dropDown != b[i].dropDown)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+void FillMenu(QMenu* menu, HMENU source, HWND owner) {
+  menu->clear();
+  for (const MenuItemState& item : MenuItems(source)) {
+    if (item.separator) {
+      menu->addSeparator();
+      continue;
+    }
+    QString text = QString::fromStdU16String(item.text);
+    if (item.popup) {
+      QMenu* sub = menu->addMenu(text);
+      sub->setEnabled(!item.grayed);
+      HMENU popup = item.popup;
+      QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, owner] { FillMenu(sub, popup, owner); });
+      continue;
+    }
+    QAction* action = menu->addAction(text);
+    action->setCheckable(item.checked);
+    action->setChecked(item.checked);
+    action->setEnabled(!item.grayed);
+    UINT command = item.id;
+    QObject::connect(action, &QAction::triggered, menu, [owner, command] { QueueMenuCommand(owner, command); });
+  }
+}
+
+MenuStrip::MenuStrip(HWND window, QWidget* parent) : QWidget(parent), window_(window) {
+  setAutoFillBackground(true);
+  layout_ = new QHBoxLayout(this);
+  layout_->setContentsMargins(ScaledPixels(2), ScaledPixels(1), ScaledPixels(2), ScaledPixels(1));
+  layout_->setSpacing(ScaledPixels(2));
+  buttons_ = new QWidget(this);
+  auto* row = new QHBoxLayout(buttons_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(ScaledPixels(2));
+  layout_->addWidget(buttons_);
+  layout_->addStretch(1);
+  done_ = new QToolButton(this);
+  done_->setText(QStringLiteral("OK"));
+  done_->setFocusPolicy(Qt::NoFocus);
+  done_->hide();
+  connect(done_, &QToolButton::clicked, this, [this] { QueueDone(window_); });
+  layout_->addWidget(done_);
+}
+
+void MenuStrip::ShowDoneButton(bool shown) { done_->setVisible(shown); }
+
+void MenuStrip::ShowBar(HWND bar) {
+  if (!bar) {
+    bar_ = barOwner_ = nullptr;
+    shown_.clear();
+    qDeleteAll(buttons_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    return;
+  }
+  WindowInfo info = GetWindowInfo(bar);
+  if (bar == bar_ && info.parent == barOwner_ && SameButtons(info.buttons, shown_)) return;
+  bar_ = bar;
+  barOwner_ = info.parent;
+  Rebuild(info);
+}
+
+void MenuStrip::Rebuild(const WindowInfo& bar) {
+  qDeleteAll(buttons_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+  auto* row = static_cast<QHBoxLayout*>(buttons_->layout());
+  shown_ = bar.buttons;
+  HWND owner = barOwner_;
+  for (const MenuBarButtonState& state : bar.buttons) {
+    if (state.style & TBSTYLE_SEP) {
+      auto* gap = new QWidget(buttons_);
+      gap->setFixedWidth(ScaledPixels(6));
+      row->addWidget(gap);
+      continue;
+    }
+    auto* button = new QToolButton(buttons_);
+    button->setText(QString::fromStdU16String(state.label));
+    button->setEnabled(state.enabled);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    button->setProperty("ceCommand", uint(state.command));
+    if (state.dropDown && (state.style & TBSTYLE_DROPDOWN)) {
+      auto* menu = new QMenu(button);
+      HMENU source = state.dropDown;
+      connect(menu, &QMenu::aboutToShow, menu, [menu, source, owner] { FillMenu(menu, source, owner); });
+      button->setMenu(menu);
+      button->setPopupMode(QToolButton::InstantPopup);
+      button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    } else {
+      UINT command = state.command;
+      connect(button, &QToolButton::clicked, button, [owner, command] { QueueMenuCommand(owner, command); });
+    }
+    row->addWidget(button);
+  }
+}
+
+}  // namespace ce::qt

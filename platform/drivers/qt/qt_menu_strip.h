@@ -1,0 +1,38 @@
+// The handheld's menu bar along the bottom of a window: a row of buttons, some with a
+// drop-down menu read from the core each time it opens, and the Done button of a dialog.
+#pragma once
+
+#include <QWidget>
+
+#include "ce_wm.h"
+
+class QHBoxLayout;
+class QMenu;
+class QToolButton;
+
+namespace ce::qt {
+
+class MenuStrip : public QWidget {
+ public:
+  MenuStrip(HWND window, QWidget* parent);
+  // Shows the bar's buttons as the core holds them (nullptr: no bar).
+  void ShowBar(HWND bar);
+  void ShowDoneButton(bool shown);
+  HWND bar() const { return bar_; }
+
+ private:
+  void Rebuild(const WindowInfo& bar);
+  HWND window_;
+  HWND bar_ = nullptr;
+  HWND barOwner_ = nullptr;
+  std::vector<MenuBarButtonState> shown_;
+  QHBoxLayout* layout_;
+  QWidget* buttons_;
+  QToolButton* done_;
+};
+
+// Fills `menu` with the items of `source` as the core holds them now; a chosen command
+// goes to `owner`.
+void FillMenu(QMenu* menu, HMENU source, HWND owner);
+
+}  // namespace ce::qt

@@ -1,0 +1,268 @@
+// The widget of each core window: made on creation, shown again on every change.
+#include "qt_mirror.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <unordered_map>
+
+#include "ce_wm.h"
+#include "qt_button_views.h"
+#include "qt_edit_views.h"
+#include "qt_fonts.h"
+#include "qt_geometry.h"
+#include "qt_menu_strip.h"
+#include "qt_static_views.h"
+#include "qt_window_views.h"
+
+namespace ce::qt {
+namespace {
+
+struct Mirror {
+  HWND parent = nullptr;
+  ControlKind kind = ControlKind::Window;
+  bool topLevel = false;
+  ControlView* view = nullptr;  // nullptr for a menu bar: its buttons live in a strip
+  QPointer<QWidget> widget;
+};
+
+std::unordered_map<HWND, Mirror>& Mirrors() {
+  static std::unordered_map<HWND, Mirror> mirrors;
+  return mirrors;
+}
+
+Mirror* Find(HWND hwnd) {
+  auto it = Mirrors().find(hwnd);
+  if (it == Mirrors().end()) return nullptr;
+  if (it->second.kind != ControlKind::MenuBar && !it->second.widget) return nullptr;
+  return &it->second;
+}
+
+HWND DesktopHwndOf(HWND hwnd) {
+  for (Mirror* m = Find(hwnd); m; m = Find(m->parent)) {
+    if (m->topLevel) return hwnd;
+    hwnd = m->parent;
+  }
+  return nullptr;
+}
+
+TopWindow* TopWindowOf(HWND hwnd) {
+  Mirror* top = Find(DesktopHwndOf(hwnd));
+  return top ? static_cast<TopWindow*>(top->view) : nullptr;
+}
+
+ControlView* MakeView(const WindowInfo& info, QWidget* area) {
+  switch (info.kind) {
+    case ControlKind::Window: return new Surface(info.hwnd, false, area);
+    case ControlKind::Dialog: return new Surface(info.hwnd, true, area);
+    case ControlKind::PushButton: return new PushButtonView(info.hwnd, area);
+    case ControlKind::CheckBox: return new CheckView(info.hwnd, false, area);
+    case ControlKind::RadioButton: return new CheckView(info.hwnd, true, area);
+    case ControlKind::GroupBox: return new GroupBoxView(info.hwnd, area);
+    case ControlKind::Static: return new StaticTextView(info.hwnd, area);
+    case ControlKind::Icon: return new IconView(info.hwnd, area);
+    case ControlKind::Edit: return new EditView(info.hwnd, area);
+    case ControlKind::ComboBox:
+      return new ComboView(info.hwnd, (info.style & 0x3) != CBS_DROPDOWNLIST, area);
+    case ControlKind::MenuBar: return nullptr;
+  }
+  return nullptr;
+}
+
+Qt::FocusPolicy FocusPolicyFor(const WindowInfo& info) {
+  switch (info.kind) {
+    case ControlKind::Static:
+    case ControlKind::Icon:
+    case ControlKind::GroupBox:
+    case ControlKind::Window:
+    case ControlKind::Dialog:
+    case ControlKind::MenuBar: return Qt::NoFocus;
+    default: return (info.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
+  }
+}
+
+// The panel, a child dialog of the frame, fills the frame's client area.
+bool FillsParent(const WindowInfo& info) {
+  return info.kind == ControlKind::Dialog && info.parent &&
+         GetWindowInfo(info.parent).kind == ControlKind::Window;
+}
+
+void Place(const WindowInfo& info, Mirror& m) {
+  if (m.topLevel) {
+    if (!m.widget->isVisible()) static_cast<TopWindow*>(m.view)->PlaceFor(info);
+    return;
+  }
+  QWidget* w = m.widget;
+  if (FillsParent(info)) {
+    w->setProperty("ceFillsParent", true);
+    w->setGeometry(w->parentWidget()->rect());
+    return;
+  }
+  QRect r = info.hasDialogUnits ? DialogUnitsToPixels(info.dlgRect) : HandheldPixelsToPixels(info.pixelRect);
+  if (info.kind == ControlKind::ComboBox) r.setHeight(ComboView::EditHeight(r.height()));
+  w->setGeometry(r);
+}
+
+void ShowVisibility(const WindowInfo& info, Mirror& m) {
+  QWidget* w = m.widget;
+  if (!m.topLevel) {
+    w->setVisible(info.visible);
+    return;
+  }
+  if (!info.visible) {
+    w->hide();
+    return;
+  }
+  if (w->isVisible()) return;
+  static_cast<TopWindow*>(m.view)->PlaceFor(info);
+  w->show();
+  w->raise();
+  w->activateWindow();
+  if (QWidget* first = w->nextInFocusChain(); first && first != w && first->focusPolicy() & Qt::TabFocus)
+    first->setFocus(Qt::TabFocusReason);
+}
+
+void ShowAll(const WindowInfo& info, Mirror& m) {
+  QWidget* w = m.widget;
+  const QSignalBlocker blocker(w);
+  m.view->ShowState(info);
+  if (!m.topLevel) w->setEnabled(info.enabled);
+  w->setFont(FontOf(info));
+  Place(info, m);
+  ShowVisibility(info, m);
+  w->update();
+}
+
+void AttachMenuBar(const WindowInfo& info) {
+  Mirrors()[info.hwnd] = Mirror{info.parent, ControlKind::MenuBar, false, nullptr, nullptr};
+  TopWindow* top = TopWindowOf(info.parent);
+  if (!top) return;
+  top->strip()->ShowBar(info.hwnd);
+  // A dialog gains its strip with its bar: give it room again while it is not yet shown.
+  if (!top->isVisible()) top->PlaceFor(GetWindowInfo(top->hwnd()));
+}
+
+Mirror* Create(HWND hwnd);
+
+Mirror* Ensure(HWND hwnd) {
+  if (Mirror* m = Find(hwnd)) return m;
+  return IsWindow(hwnd) ? Create(hwnd) : nullptr;
+}
+
+Mirror* Create(HWND hwnd) {
+  WindowInfo info = GetWindowInfo(hwnd);
+  if (info.kind == ControlKind::MenuBar) {
+    AttachMenuBar(info);
+    return Find(hwnd);
+  }
+  ControlView* view = nullptr;
+  if (info.topLevel) {
+    TopWindow* owner = nullptr;
+    if (info.parent && Ensure(info.parent)) owner = TopWindowOf(info.parent);
+    view = new TopWindow(info, owner);
+  } else {
+    Mirror* parent = Ensure(info.parent);
+    if (!parent || !parent->view) return nullptr;
+    QWidget* area = parent->view->childArea() ? parent->view->childArea() : parent->widget.data();
+    view = MakeView(info, area);
+  }
+  if (!view) return nullptr;
+  Mirror& m = Mirrors()[hwnd];
+  m = Mirror{info.parent, info.kind, info.topLevel, view, view->widget()};
+  view->widget()->setFocusPolicy(FocusPolicyFor(info));
+  ShowAll(info, m);
+  return &m;
+}
+
+void Forget(HWND hwnd) {
+  auto it = Mirrors().find(hwnd);
+  if (it == Mirrors().end()) return;
+  Mirror m = it->second;
+  Mirrors().erase(it);
+  if (m.kind == ControlKind::MenuBar) {
+    if (TopWindow* top = TopWindowOf(m.parent); top && top->strip()->bar() == hwnd) top->strip()->ShowBar(nullptr);
+    return;
+  }
+  if (m.widget) {
+    m.widget->hide();
+    m.widget->deleteLater();
+  }
+}
+
+void Repaint(HWND hwnd) {
+  if (Mirror* m = Find(hwnd); m && m->widget) m->widget->update();
+  for (HWND child : ChildWindows(hwnd)) Repaint(child);
+}
+
+}  // namespace
+
+void OnWindowChanged(HWND hwnd, WindowChange what) {
+  if (what == WindowChange::Created) {
+    Ensure(hwnd);
+    return;
+  }
+  if (what == WindowChange::Destroyed) {
+    Forget(hwnd);
+    return;
+  }
+  Mirror* m = Find(hwnd);
+  if (!m) return;
+  if (m->kind == ControlKind::MenuBar) {
+    if (TopWindow* top = TopWindowOf(m->parent)) top->strip()->ShowBar(hwnd);
+    return;
+  }
+  switch (what) {
+    case WindowChange::Redraw: Repaint(hwnd); break;
+    case WindowChange::Foreground:
+      if (QWidget* w = DesktopWindowOf(hwnd)) {
+        w->raise();
+        w->activateWindow();
+      }
+      break;
+    default: ShowAll(GetWindowInfo(hwnd), *m); break;
+  }
+}
+
+void ShowCoreState(HWND hwnd) {
+  Mirror* m = Find(hwnd);
+  if (!m || !IsWindow(hwnd)) return;
+  if (m->kind == ControlKind::MenuBar) return;
+  ShowAll(GetWindowInfo(hwnd), *m);
+}
+
+void ShowCoreStateLater(HWND hwnd) {
+  QTimer::singleShot(0, qApp, [hwnd] { ShowCoreState(hwnd); });
+}
+
+QWidget* WidgetOf(HWND hwnd) {
+  Mirror* m = Find(hwnd);
+  return m ? m->widget.data() : nullptr;
+}
+
+QWidget* DesktopWindowOf(HWND hwnd) {
+  Mirror* m = Find(DesktopHwndOf(hwnd));
+  return m ? m->widget.data() : nullptr;
+}
+
+bool UncommittedTyping(HWND target, HWND* edit, std::u16string* text) {
+  HWND top = DesktopHwndOf(target);
+  if (!top) return false;
+  for (auto& [hwnd, m] : Mirrors()) {
+    if (!m.view || !m.widget || (m.kind != ControlKind::Edit && m.kind != ControlKind::ComboBox)) continue;
+    if (DesktopHwndOf(hwnd) != top) continue;
+    if (m.view->TakeUncommittedText(text)) {
+      *edit = hwnd;
+      return true;
+    }
+  }
+  return false;
+}
+
+void ForgetAllWindows() {
+  for (auto& [hwnd, m] : Mirrors())
+    if (m.widget && m.topLevel) delete m.widget.data();
+  Mirrors().clear();
+}
+
+}  // namespace ce::qt

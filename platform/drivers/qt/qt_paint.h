@@ -1,0 +1,33 @@
+// Painting helpers shared by the control widgets: the colours the owner answers before a
+// control paints, and the handheld's text drawing (no word wrap, "\n" breaks lines).
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QString>
+#include <optional>
+
+#include "ce_wm.h"
+
+namespace ce::qt {
+
+QColor ColorFromRef(COLORREF color);
+
+struct ControlPaint {
+  std::optional<QColor> background;  // the answered brush: fills the whole control
+  std::optional<QColor> text;
+  bool transparent = false;          // TRANSPARENT: nothing painted behind the text
+};
+// Asks the owner now (WM_CTLCOLORSTATIC / WM_CTLCOLORBTN), as the handheld does on every paint.
+ControlPaint AskControlPaint(HWND control);
+// The dialog's background (WM_CTLCOLORDLG).
+std::optional<QColor> AskDialogBackground(HWND dialog);
+
+// "&&" shows "&", a single "&" marks a mnemonic and is dropped.
+QString WithoutMnemonics(const QString& text);
+// Lines split at "\n" (a "\r\n" counts once), drawn one under the other from the top of
+// `area` or centred in it, each aligned on its own; never wrapped.
+void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
+                   Qt::Alignment horizontal, bool centreVertically);
+
+}  // namespace ce::qt

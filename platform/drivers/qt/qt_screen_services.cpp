@@ -1,0 +1,25 @@
+// Font families and the screen's logical dpi.
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+#include "qt_services.h"
+
+namespace ce::qt {
+
+std::vector<std::u16string> FontFamilies() {
+  std::vector<std::u16string> families;
+  if (!QGuiApplication::instance()) return families;
+  for (const QString& family : QFontDatabase::families()) families.push_back(family.toStdU16String());
+  return families;
+}
+
+int LogicalDpi() {
+  QScreen* screen = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+  if (!screen) return 96;
+  return int(std::lround(screen->logicalDotsPerInchY()));
+}
+
+}  // namespace ce::qt

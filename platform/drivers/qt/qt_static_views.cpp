@@ -1,0 +1,127 @@
+// Static text, icon and group box widgets.
+#include "qt_static_views.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QPainter>
+#include <QStandardPaths>
+
+#include "qt_geometry.h"
+#include "qt_paint.h"
+
+#ifndef CE_QT_ICON_DIR
+#define CE_QT_ICON_DIR ""
+#endif
+
+namespace ce::qt {
+
+StaticTextView::StaticTextView(HWND hwnd, QWidget* parent) : QWidget(parent), ControlView(hwnd) {
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void StaticTextView::ShowState(const WindowInfo& info) {
+  QString text = QString::fromStdU16String(info.text);
+  if (!(info.style & SS_NOPREFIX)) text = WithoutMnemonics(text);
+  if (text != text_ || style_ != info.style) {
+    text_ = text;
+    style_ = info.style;
+    update();
+  }
+}
+
+void StaticTextView::paintEvent(QPaintEvent*) {
+  ControlPaint colors = AskControlPaint(hwnd());
+  QPainter painter(this);
+  if (colors.background) painter.fillRect(rect(), *colors.background);
+  painter.setPen(!isEnabled() ? palette().color(QPalette::Disabled, QPalette::WindowText)
+                 : colors.text ? *colors.text
+                               : palette().color(QPalette::WindowText));
+  Qt::Alignment horizontal = Qt::AlignLeft;
+  switch (style_ & SS_TYPEMASK) {
+    case SS_CENTER: horizontal = Qt::AlignHCenter; break;
+    case SS_RIGHT: horizontal = Qt::AlignRight; break;
+    default: break;
+  }
+  DrawTextLines(painter, rect(), text_, horizontal, (style_ & SS_CENTERIMAGE) != 0);
+}
+
+QPixmap IconImage(HICON icon) {
+  if (!icon) return {};
+  QString name = QString::fromStdU16String(IconImageName(icon));
+  if (name.isEmpty()) return {};
+  // The installed icon theme first, then the build tree's icons (programs run uninstalled).
+  QIcon themed = QIcon::fromTheme(name);
+  if (!themed.isNull()) return themed.pixmap(256);
+  QStringList folders = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                  QStringLiteral("icons/hicolor/256x256/apps"),
+                                                  QStandardPaths::LocateDirectory);
+  folders << QString::fromUtf8(CE_QT_ICON_DIR);
+  for (const QString& folder : folders) {
+    QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    if (!folder.isEmpty() && QFile::exists(path)) return QPixmap(path);
+  }
+  return {};
+}
+
+IconView::IconView(HWND hwnd, QWidget* parent) : QWidget(parent), ControlView(hwnd) {
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void IconView::ShowState(const WindowInfo& info) {
+  image_ = IconImage(info.icon);
+  update();
+}
+
+void IconView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  // The handheld draws its 32-pixel icon at the control's top left.
+  int side = std::min({width(), height(), ScaledPixels(32)});
+  QRect target(0, 0, side, side);
+  if (image_.isNull()) {
+    painter.fillRect(target.adjusted(1, 1, -1, -1), palette().color(QPalette::Mid));
+    return;
+  }
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawPixmap(target, image_);
+}
+
+GroupBoxView::GroupBoxView(HWND hwnd, QWidget* parent) : QWidget(parent), ControlView(hwnd) {
+  setFocusPolicy(Qt::NoFocus);
+  // The box lies behind the controls it frames and never takes their clicks.
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void GroupBoxView::ShowState(const WindowInfo& info) {
+  QString text = WithoutMnemonics(QString::fromStdU16String(info.text));
+  if (text != text_) {
+    text_ = text;
+    update();
+  }
+  lower();
+}
+
+void GroupBoxView::paintEvent(QPaintEvent*) {
+  ControlPaint colors = AskControlPaint(hwnd());
+  QPainter painter(this);
+  const QFontMetrics metrics(font());
+  const int middle = metrics.height() / 2;
+  const int inset = ScaledPixels(4);
+  const int titleWidth = text_.isEmpty() ? 0 : metrics.horizontalAdvance(text_) + 2 * inset;
+  QRect frame = rect().adjusted(0, middle, -1, -1);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawLine(frame.topLeft(), QPoint(frame.left() + inset, frame.top()));
+  painter.drawLine(QPoint(frame.left() + inset + titleWidth, frame.top()), frame.topRight());
+  painter.drawLine(frame.topRight(), frame.bottomRight());
+  painter.drawLine(frame.bottomRight(), frame.bottomLeft());
+  painter.drawLine(frame.bottomLeft(), frame.topLeft());
+  if (text_.isEmpty()) return;
+  QRect title(frame.left() + 2 * inset, 0, titleWidth - 2 * inset, metrics.height());
+  if (colors.background && !colors.transparent) painter.fillRect(title, *colors.background);
+  painter.setPen(!isEnabled() ? palette().color(QPalette::Disabled, QPalette::WindowText)
+                 : colors.text ? *colors.text
+                               : palette().color(QPalette::WindowText));
+  painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text_);
+}
+
+}  // namespace ce::qt

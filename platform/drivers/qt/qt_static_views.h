@@ -1,0 +1,55 @@
+// Static text, icon and group box: controls that only show.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+#include "qt_control_view.h"
+
+namespace ce::qt {
+
+class StaticTextView : public QWidget, public ControlView {
+ public:
+  StaticTextView(HWND hwnd, QWidget* parent);
+  QWidget* widget() override { return this; }
+  void ShowState(const WindowInfo& info) override;
+  QString text() const { return text_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QString text_;
+  DWORD style_ = 0;
+};
+
+class IconView : public QWidget, public ControlView {
+ public:
+  IconView(HWND hwnd, QWidget* parent);
+  QWidget* widget() override { return this; }
+  void ShowState(const WindowInfo& info) override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QPixmap image_;
+};
+
+class GroupBoxView : public QWidget, public ControlView {
+ public:
+  GroupBoxView(HWND hwnd, QWidget* parent);
+  QWidget* widget() override { return this; }
+  void ShowState(const WindowInfo& info) override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QString text_;
+};
+
+// The image of an icon resource (its image name), or an empty pixmap.
+QPixmap IconImage(HICON icon);
+
+}  // namespace ce::qt
