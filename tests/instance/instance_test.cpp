@@ -1,0 +1,230 @@
+// Single instance with real processes: the probe program on the real layer, started the
+// way the run-at-time service and a person start the alarm programs.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ce_instance.h"
+
+extern char** environ;
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+  for (int waited = 0; waited < timeoutMs; waited += 10) {
+    if (done()) return true;
+    usleep(10000);
+  }
+  return done();
+}
+
+class SingleInstance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/instance-test-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    root_ = pattern;
+    for (const char* name : {"config", "state", "runtime", "data", "ce"}) {
+      std::filesystem::create_directories(root_ + "/" + name);
+      chmod((root_ + "/" + name).c_str(), 0700);
+    }
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (root_ + "/state").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root_ + "/runtime").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+    setenv("CE_ROOT", (root_ + "/ce").c_str(), 1);
+    setenv("CE_TEST_MARKER", (root_ + "/marker").c_str(), 1);
+  }
+
+  void TearDown() override {
+    for (pid_t pid : children_) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    std::filesystem::remove_all(root_);
+  }
+
+  pid_t Start(std::vector<std::string> args) {
+    args.insert(args.begin(), INSTANCE_PROBE);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, INSTANCE_PROBE, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    children_.push_back(pid);
+    return pid;
+  }
+
+  // The exit code, or -1 when it did not end in time or was killed.
+  int Finish(pid_t pid, int timeoutMs = 10000) {
+    int status = 0;
+    bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs);
+    if (!ended) return -1;
+    std::erase(children_, pid);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Runs a start to its end and returns its exit code.
+  int Run(std::vector<std::string> args) { return Finish(Start(std::move(args))); }
+
+  pid_t StartRunning(const std::string& word) {
+    pid_t pid = Start({word});
+    EXPECT_TRUE(WaitUntil([&] { return Count(pid, "running") == 1; })) << "never came up";
+    return pid;
+  }
+
+  void Quit(const std::string& word, pid_t running) {
+    EXPECT_EQ(Run({word, "send", std::to_string(WM_USER_VALUE + 1)}), 0);
+    EXPECT_EQ(Finish(running), 0);
+  }
+
+  std::vector<std::string> Lines() {
+    std::ifstream in(root_ + "/marker");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  // Lines "<pid> <what>" (pid 0: any process).
+  int Count(pid_t pid, const std::string& what) {
+    int n = 0;
+    for (const std::string& line : Lines()) {
+      size_t space = line.find(' ');
+      if ((pid == 0 || line.substr(0, space) == std::to_string(pid)) && line.substr(space + 1) == what) ++n;
+    }
+    return n;
+  }
+
+  static constexpr unsigned WM_USER_VALUE = 0x400;
+  std::string root_;
+  std::vector<pid_t> children_;
+};
+
+TEST_F(SingleInstance, PlainSecondStartBringsTheFirstForwardAndSendsNothing) {
+  pid_t first = StartRunning("Ticora");
+  int foregroundBefore = Count(first, "foreground");
+  pid_t second = Start({"Ticora"});
+  EXPECT_EQ(Finish(second), 0);
+  EXPECT_EQ(Count(second, "forwarded 0"), 1);
+  EXPECT_EQ(Count(second, "running"), 0);
+  EXPECT_EQ(Count(first, "foreground"), foregroundBefore + 1);
+  EXPECT_EQ(Count(first, "wake"), 0);
+  Quit("Ticora", first);
+}
+
+TEST_F(SingleInstance, WakeUpStartDeliversExactlyOneMessageAndItsAnswer) {
+  pid_t first = StartRunning("Ticora");
+  pid_t second = Start({"Ticora", "AppRunAtTime"});
+  EXPECT_EQ(Finish(second), 0);
+  EXPECT_EQ(Count(second, "forwarded 7"), 1) << "the running panel's answer comes back";
+  EXPECT_EQ(Count(first, "wake"), 1);
+  Quit("Ticora", first);
+  EXPECT_EQ(Count(0, "wake"), 1);
+}
+
+TEST_F(SingleInstance, SystemMessagesFromOutsideAreRefused) {
+  pid_t first = StartRunning("Ticora");
+  for (unsigned msg : {2u /* WM_DESTROY */, 0x10u /* WM_CLOSE */, 0x0Cu /* WM_SETTEXT */}) {
+    EXPECT_EQ(Run({"Ticora", "send", std::to_string(msg)}), 0);
+  }
+  EXPECT_EQ(Count(0, "forwarded 0"), 3);
+  EXPECT_EQ(Count(first, "destroyed"), 0);
+  EXPECT_EQ(Run({"Ticora", "AppRunAtTime"}), 0) << "still there and answering";
+  EXPECT_EQ(Count(first, "wake"), 1);
+  Quit("Ticora", first);
+}
+
+TEST_F(SingleInstance, TenSimultaneousStartsLeaveOneInstanceAndDeliverEveryWakeUp) {
+  std::vector<pid_t> starts;
+  for (int i = 0; i < 10; ++i) starts.push_back(Start({"Belvan", "AppRunAtTime"}));
+  ASSERT_TRUE(WaitUntil([&] { return Count(0, "wake") == 10; }));
+  int ended = 0;
+  pid_t survivor = -1;
+  for (pid_t pid : starts) {
+    if (Count(pid, "running") == 1) {
+      survivor = pid;
+    } else {
+      EXPECT_EQ(Finish(pid), 0);
+      EXPECT_EQ(Count(pid, "forwarded 7"), 1);
+      ++ended;
+    }
+  }
+  EXPECT_EQ(ended, 9);
+  EXPECT_EQ(Count(0, "running"), 1);
+  ASSERT_GT(survivor, 0);
+  Quit("Belvan", survivor);
+}
+
+TEST_F(SingleInstance, InstanceKilledWithoutCleanupDoesNotBlockTheNextStart) {
+  pid_t crashed = StartRunning("Ticora");
+  kill(crashed, SIGKILL);
+  Finish(crashed);
+  std::string folder = ce::instance::InstanceFolder();
+  std::string socketPath =
+      ce::instance::InstanceSocketPath(folder, ce::instance::InstanceBaseName("Ticora", "Ticora"));
+  ASSERT_TRUE(std::filesystem::exists(socketPath)) << "the dead instance's socket file stays";
+
+  pid_t next = StartRunning("Ticora");
+  EXPECT_EQ(Run({"Ticora", "AppRunAtTime"}), 0);
+  EXPECT_EQ(Count(next, "wake"), 1);
+  Quit("Ticora", next);
+}
+
+TEST_F(SingleInstance, TheTwoProgramsNeverSeeEachOther) {
+  pid_t timer = StartRunning("Ticora");
+  pid_t clock = StartRunning("Belvan");
+  EXPECT_EQ(Run({"Belvan", "AppRunAtTime"}), 0);
+  EXPECT_EQ(Count(clock, "wake"), 1);
+  EXPECT_EQ(Count(timer, "wake"), 0);
+  Quit("Ticora", timer);
+  Quit("Belvan", clock);
+}
+
+TEST_F(SingleInstance, PeersOfAnotherUserGetNoAnswer) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  pid_t first = StartRunning("Ticora");
+  std::string folder = ce::instance::InstanceFolder();
+  std::string socketPath =
+      ce::instance::InstanceSocketPath(folder, ce::instance::InstanceBaseName("Ticora", "Ticora"));
+  // Open the way to the socket, so that only the peer check stands between.
+  chmod(root_.c_str(), 0755);
+  chmod(folder.c_str(), 0755);
+  chmod(socketPath.c_str(), 0777);
+
+  pid_t stranger = fork();
+  if (stranger == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+    int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(11);
+    ce::instance::Request request;
+    request.kind = ce::instance::kMessage;
+    request.msg = WM_USER_VALUE + 200;
+    (void)!send(fd, &request, sizeof request, MSG_NOSIGNAL);
+    ce::instance::Reply reply;
+    ssize_t n = recv(fd, &reply, sizeof reply, 0);
+    _exit(n == static_cast<ssize_t>(sizeof reply) ? 12 : 0);
+  }
+  int status = 0;
+  waitpid(stranger, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot become nobody, 11: no connection, 12: answered";
+  EXPECT_EQ(Count(first, "wake"), 0);
+  Quit("Ticora", first);
+}
+
+}  // namespace
