@@ -73,7 +73,11 @@ std::vector<CommandToken> SplitCommandLine(const std::u16string& line) {
 }
 
 std::vector<std::string> ProgramArguments(const std::u16string& parameters) {
-  if (std::string whole = ExistingDeviceFile(Trimmed(parameters)); !whole.empty()) return {whole};
+  const std::u16string whole = Trimmed(parameters);
+  if (std::string host = ExistingDeviceFile(whole); !host.empty()) return {host};
+  // A template's "%1" in quotes, around a name that itself holds quotes.
+  if (whole.size() > 2 && whole.front() == u'"' && whole.back() == u'"')
+    if (std::string host = ExistingDeviceFile(whole.substr(1, whole.size() - 2)); !host.empty()) return {host};
   const std::vector<CommandToken> tokens = SplitCommandLine(parameters);
   std::vector<std::string> arguments;
   for (size_t i = 0; i < tokens.size();) {
