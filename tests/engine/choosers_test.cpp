@@ -93,7 +93,9 @@ TEST_F(ColorChoiceTest, OkReplacesTheBrushEvenForTheSameColour) {
     HBRUSH before = brush;
     Recorded().colorOk = true;
     Recorded().chooseColor = chosen;
+    int faults = ce::GdiUseAfterDeleteCount();
     ChooseDisplayColor(hwnd, &color, &brush);
+    EXPECT_EQ(ce::GdiUseAfterDeleteCount(), faults);
     EXPECT_EQ(color, chosen);
     EXPECT_NE(brush, before);
     COLORREF painted = 0;
@@ -102,7 +104,6 @@ TEST_F(ColorChoiceTest, OkReplacesTheBrushEvenForTheSameColour) {
     EXPECT_FALSE(ce::GetBrushColor(before, &painted));  // the old one was deleted
     DeleteObject(brush);
   }
-  EXPECT_EQ(ce::GdiUseAfterDeleteCount(), 0);
 }
 
 TEST_F(ColorChoiceTest, CustomColoursAreBuiltAnewEachTime) {

@@ -21,6 +21,8 @@ class EngineTest : public testing::Test {
     RestoreWanted = 0;
     hwnd = CreateEngineWindow();
     ASSERT_NE(hwnd, nullptr);
+    // As on the panel: enabled only while an alarm sounds.
+    EnableWindow(GetDlgItem(hwnd, program::kStopButton), FALSE);
   }
   void TearDown() override { ce::ResetWindowManager(); }
 
