@@ -1,0 +1,96 @@
+// The program's resource table: finding and loading dialogs, menus, strings and icons.
+#include <map>
+
+#include "wm_internal.h"
+
+// A program without resources (a test, a tool) links against this empty table; each
+// program defines its own.
+__attribute__((weak)) const ResourceTable& CeModuleResources() {
+  static const ResourceTable empty{nullptr, 0};
+  return empty;
+}
+
+namespace ce {
+namespace {
+
+bool SameType(LPCWSTR a, LPCWSTR b) {
+  if (IS_INTRESOURCE(a) || IS_INTRESOURCE(b)) return a == b;
+  return std::u16string(a) == std::u16string(b);
+}
+
+const ResourceEntry* FindEntry(LPCWSTR type, UINT id) {
+  const ResourceTable& table = CeModuleResources();
+  for (int i = 0; i < table.count; ++i)
+    if (SameType(table.entries[i].type, type) && table.entries[i].id == id) return &table.entries[i];
+  return nullptr;
+}
+
+std::map<UINT, HICON>& IconsById() {
+  static std::map<UINT, HICON> icons;
+  return icons;
+}
+
+std::map<uintptr_t, const IconTemplate*>& IconData() {
+  static std::map<uintptr_t, const IconTemplate*> data;
+  return data;
+}
+
+}  // namespace
+
+std::u16string IconImageName(HICON icon) {
+  auto it = IconData().find(HandleValue(icon));
+  if (it == IconData().end() || !it->second || !it->second->imageName) return {};
+  return it->second->imageName;
+}
+
+}  // namespace ce
+
+using namespace ce;
+
+HRSRC FindResourceW(HMODULE, LPCWSTR name, LPCWSTR type) {
+  if (!IS_INTRESOURCE(name)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  const ResourceEntry* e = FindEntry(type, UINT(reinterpret_cast<uintptr_t>(name)));
+  if (!e) SetLastError(ERROR_FILE_NOT_FOUND);
+  return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(e));
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC res) {
+  if (!res) return nullptr;
+  return const_cast<void*>(reinterpret_cast<const ResourceEntry*>(res)->data);
+}
+
+LPVOID LockResource(HGLOBAL data) { return data; }
+
+int LoadStringW(HINSTANCE, UINT id, LPWSTR buffer, int maxCount) {
+  if (!buffer || maxCount <= 0) return 0;
+  buffer[0] = 0;
+  const ResourceTable& table = CeModuleResources();
+  for (int i = 0; i < table.count; ++i) {
+    const ResourceEntry& e = table.entries[i];
+    if (e.type != RT_STRING || !e.data) continue;
+    const StringTemplate* strings = static_cast<const StringTemplate*>(e.data);
+    for (int k = 0; k < e.count; ++k) {
+      if (strings[k].id != id || !strings[k].text) continue;
+      std::u16string text = strings[k].text;
+      return int(CopyTextOut(text, WPARAM(maxCount), reinterpret_cast<LPARAM>(buffer)));
+    }
+  }
+  return 0;
+}
+
+HICON LoadIconW(HINSTANCE, LPCWSTR name) {
+  if (!IS_INTRESOURCE(name)) return nullptr;
+  UINT id = UINT(reinterpret_cast<uintptr_t>(name));
+  auto cached = IconsById().find(id);
+  if (cached != IconsById().end()) return cached->second;
+  const ResourceEntry* e = FindEntry(RT_GROUP_ICON, id);
+  if (!e) e = FindEntry(RT_ICON, id);
+  if (!e) return nullptr;
+  HICON icon = reinterpret_cast<HICON>(NewHandleValue());
+  IconsById()[id] = icon;
+  IconData()[HandleValue(icon)] = static_cast<const IconTemplate*>(e->data);
+  return icon;
+}

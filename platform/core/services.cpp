@@ -1,0 +1,64 @@
+// The public calls that reach outside services: thin wrappers over Services().
+#include "wm_internal.h"
+
+using namespace ce;
+
+BOOL sndPlaySoundW(LPCWSTR file, UINT flags) { return Services().play_sound(file, flags); }
+
+MMRESULT waveOutGetVolume(HWAVEOUT, LPDWORD volume) {
+  if (!volume) return MMSYSERR_INVALPARAM;
+  return Services().get_volume(volume);
+}
+
+MMRESULT waveOutSetVolume(HWAVEOUT, DWORD volume) { return Services().set_volume(volume); }
+
+BOOL ShellExecuteEx(LPSHELLEXECUTEINFOW info) {
+  if (!info) return FALSE;
+  return Services().shell_execute(info);
+}
+
+BOOL CeRunAppAtTime(LPCWSTR appName, const SYSTEMTIME* time) {
+  if (!appName) return FALSE;
+  return Services().run_app_at_time(appName, time);
+}
+
+void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) { Services().key_event(vk, scan, flags, extra); }
+
+BOOL MessageBeep(UINT) { return TRUE; }
+
+int ExtEscape(HDC, int escape, int inSize, const char* in, int outSize, char* out) {
+  return Services().display_escape(escape, inSize, in, outSize, out);
+}
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  return Services().message_box(owner, text ? text : u"", caption ? caption : u"", type);
+}
+
+BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn) {
+  if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
+  return Services().open_file_name(ofn);
+}
+
+BOOL ChooseColor(LPCHOOSECOLORW cc) {
+  if (!cc) return FALSE;
+  return Services().choose_color(cc);
+}
+
+int EnumFontFamiliesW(HDC, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam) {
+  if (!proc) return 0;
+  int last = 1;
+  for (const std::u16string& name : Services().font_families()) {
+    if (family && !SameTextNoCase(name, family)) continue;
+    LOGFONTW lf{};
+    lf.lfHeight = -11;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    name.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    TEXTMETRICW tm{};
+    tm.tmHeight = 13;
+    tm.tmWeight = FW_NORMAL;
+    last = proc(&lf, &tm, TRUETYPE_FONTTYPE, lParam);
+    if (!last) break;
+  }
+  return last;
+}
