@@ -24,7 +24,7 @@ void ApplyPaint(QPainter& p, const QXmlStreamAttributes& a) {
     p.setPen(Qt::NoPen);
     return;
   }
-  QPen pen(QColor(stroke));
+  QPen pen{QColor(stroke)};
   pen.setWidthF(a.hasAttribute(QStringLiteral("stroke-width")) ? Number(a, "stroke-width") : 1.0);
   pen.setCapStyle(a.value(QStringLiteral("stroke-linecap")) == QStringLiteral("round") ? Qt::RoundCap : Qt::FlatCap);
   p.setPen(pen);
