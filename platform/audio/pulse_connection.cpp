@@ -8,7 +8,11 @@
 namespace ce::audio {
 namespace {
 
-constexpr int kConnectTimeoutMs = 3000;
+constexpr int kConnectTimeoutMs = 2000;
+// After a server let a connect time out, calls fail at once for a while instead of each
+// blocking the caller again (a fade sets the volume several times a second).
+constexpr auto kRetryAfterTimeout = std::chrono::seconds(10);
+std::chrono::steady_clock::time_point g_noRetryBefore;
 
 pa_threaded_mainloop* g_loop = nullptr;
 pa_context* g_context = nullptr;
@@ -80,6 +84,7 @@ pa_context* PulseLock::Context() {
   if (g_context && pa_context_get_state(g_context) == PA_CONTEXT_READY) return g_context;
   // A context that failed (server gone or restarted) is replaced by a new attempt.
   DropContext();
+  if (std::chrono::steady_clock::now() < g_noRetryBefore) return nullptr;
   g_context = pa_context_new(pa_threaded_mainloop_get_api(g_loop), program_invocation_short_name);
   if (!g_context) return nullptr;
   pa_context_set_state_callback(g_context, OnContextState, nullptr);
@@ -91,7 +96,12 @@ pa_context* PulseLock::Context() {
     pa_context_state_t state = pa_context_get_state(g_context);
     return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
   };
-  if (!WaitFor(settled, kConnectTimeoutMs) || pa_context_get_state(g_context) != PA_CONTEXT_READY) {
+  if (!WaitFor(settled, kConnectTimeoutMs)) {
+    g_noRetryBefore = std::chrono::steady_clock::now() + kRetryAfterTimeout;
+    DropContext();
+    return nullptr;
+  }
+  if (pa_context_get_state(g_context) != PA_CONTEXT_READY) {
     DropContext();
     return nullptr;
   }

@@ -1,0 +1,178 @@
+// Sound and volume against a real private sound server: what plays is recorded from the
+// null sink's monitor. Run inside tests/fixtures/pulse-server.sh.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+#include "ce_modules.h"
+#include "sound_recording.h"
+#include "test_environment.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// An idle null sink renders in 2-s blocks and loses the start of the first sound: keep a
+// reader on its monitor for the whole run, and give it time to settle.
+class AwakeSink : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("PULSE_SERVER"), nullptr) << "run inside tests/fixtures/pulse-server.sh";
+    reader_ = test::Spawn({"parec", "-d", "alarm_test.monitor", "--latency-msec=20"}, true);
+    std::this_thread::sleep_for(2s);
+  }
+  void TearDown() override { test::Stop(reader_); }
+
+ private:
+  pid_t reader_ = -1;
+};
+const auto* const g_awake = ::testing::AddGlobalTestEnvironment(new AwakeSink);
+
+class SoundServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ce::FillAudioServices(services);
+    ASSERT_EQ(services.set_volume(0xFFFFFFFF), static_cast<MMRESULT>(MMSYSERR_NOERROR));
+  }
+  void TearDown() override { services.play_sound(nullptr, 0); }
+
+  // Writes a tone under CE_ROOT and gives its device path.
+  std::u16string Tone(const std::string& name, int format, double seconds, double hz, double amplitude = 0.5) {
+    const std::filesystem::path host = tree.root() / "sounds" / name;
+    std::filesystem::create_directories(host.parent_path());
+    EXPECT_TRUE(test::WriteTone(host, format, seconds, hz, amplitude));
+    return u"\\Sounds\\" + ce_utf8_to_utf16(name);
+  }
+  test::Recording Record(const std::function<void()>& during) {
+    return test::RecordMonitor(tree.base().string(), during);
+  }
+
+  test::TempTree tree;
+  ce::ServiceOps services;
+};
+
+TEST_F(SoundServer, LoopedWavePlaysPastItsLengthUntilStopped) {
+  const std::u16string tone = Tone("loop.wav", SF_FORMAT_PCM_16, 0.4, 440);
+  BOOL started = FALSE;
+  double stoppedAt = 0;
+  const auto begin = std::chrono::steady_clock::now();
+  test::Recording r = Record([&] {
+    started = services.play_sound(tone.c_str(), SND_ASYNC | SND_LOOP);
+    std::this_thread::sleep_for(1600ms);
+    services.play_sound(nullptr, 0);
+    stoppedAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    std::this_thread::sleep_for(600ms);
+  });
+  ASSERT_TRUE(started);
+  // Four times the file's length and more: it looped.
+  EXPECT_GT(r.SoundSeconds(), 1.2);
+  // Silence after the stop: the last sound is well before the end of the recording.
+  auto [first, last] = r.SoundSpan();
+  EXPECT_LT(r.Seconds(last), r.Seconds(r.Frames()) - 0.5) << "stopped at " << stoppedAt;
+  EXPECT_NEAR(r.Rms(0), 0.3536, 0.02);
+}
+
+TEST_F(SoundServer, PlayingOnceReturnsWhenTheSoundHasEnded) {
+  const std::u16string tone = Tone("once.wav", SF_FORMAT_PCM_16, 0.6, 440);
+  BOOL played = FALSE;
+  test::Recording r = Record([&] { played = services.play_sound(tone.c_str(), 0); });
+  ASSERT_TRUE(played);
+  // All of it was heard (the recording stops 300 ms after the call returned).
+  EXPECT_NEAR(r.SoundSeconds(), 0.6, 0.1);
+  auto [first, last] = r.SoundSpan();
+  EXPECT_LT(r.Seconds(last), r.Seconds(r.Frames()) - 0.1);
+}
+
+TEST_F(SoundServer, NewSoundReplacesThePlayingOne) {
+  const std::u16string low = Tone("low.wav", SF_FORMAT_PCM_16, 0.5, 300);
+  const std::u16string high = Tone("high.wav", SF_FORMAT_PCM_16, 0.5, 1200);
+  test::Recording r = Record([&] {
+    ASSERT_TRUE(services.play_sound(low.c_str(), SND_ASYNC | SND_LOOP));
+    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(services.play_sound(high.c_str(), SND_ASYNC | SND_LOOP));
+    std::this_thread::sleep_for(800ms);
+    services.play_sound(nullptr, 0);
+  });
+  auto [first, last] = r.SoundSpan();
+  const double start = r.Seconds(first), end = r.Seconds(last);
+  EXPECT_NEAR(r.Hz(start + 0.1, start + 0.6), 300, 15);
+  EXPECT_NEAR(r.Hz(end - 0.5, end - 0.05), 1200, 30);
+}
+
+TEST_F(SoundServer, EveryWaveEncodingSounds) {
+  const struct {
+    const char* name;
+    int format;
+  } encodings[] = {
+      {"u8", SF_FORMAT_PCM_U8},        {"s16", SF_FORMAT_PCM_16},        {"s24", SF_FORMAT_PCM_24},
+      {"float", SF_FORMAT_FLOAT},      {"ima-adpcm", SF_FORMAT_IMA_ADPCM}, {"ms-adpcm", SF_FORMAT_MS_ADPCM},
+      {"mu-law", SF_FORMAT_ULAW},
+  };
+  for (const auto& e : encodings) {
+    SCOPED_TRACE(e.name);
+    const std::u16string tone = Tone(std::string(e.name) + ".wav", e.format, 0.5, 440);
+    BOOL played = FALSE;
+    test::Recording r = Record([&] { played = services.play_sound(tone.c_str(), 0); });
+    EXPECT_TRUE(played);
+    EXPECT_NEAR(r.Rms(0), 0.3536, 0.03);
+    EXPECT_NEAR(r.Rms(1), 0.3536, 0.03);
+  }
+}
+
+TEST_F(SoundServer, VolumeSetReadsBackExactly) {
+  const DWORD values[] = {0x00000000, 0xFFFFFFFF, 0x59945994, 0x00010001, 0x7FFF8000, 0xFFFF0000, 0x0CCC0CCC, 0x1234ABCD};
+  for (DWORD v : values) {
+    SCOPED_TRACE(v);
+    ASSERT_EQ(services.set_volume(v), static_cast<MMRESULT>(MMSYSERR_NOERROR));
+    DWORD read = 0;
+    ASSERT_EQ(services.get_volume(&read), static_cast<MMRESULT>(MMSYSERR_NOERROR));
+    EXPECT_EQ(read, v);
+  }
+  EXPECT_EQ(services.get_volume(nullptr), static_cast<MMRESULT>(MMSYSERR_INVALPARAM));
+}
+
+// The server's amplitude is (v/65536)^3: compare each volume's loudness with full volume.
+TEST_F(SoundServer, RecordedLoudnessFollowsTheVolumeSet) {
+  const std::u16string tone = Tone("level.wav", SF_FORMAT_PCM_16, 0.6, 440);
+  auto loudness = [&](DWORD volume) {
+    EXPECT_EQ(services.set_volume(volume), static_cast<MMRESULT>(MMSYSERR_NOERROR));
+    test::Recording r = Record([&] { EXPECT_TRUE(services.play_sound(tone.c_str(), 0)); });
+    return std::pair<double, double>{r.Rms(0), r.Rms(1)};
+  };
+  const auto full = loudness(0xFFFFFFFF);
+  ASSERT_GT(full.first, 0.3);
+  const struct {
+    uint16_t left, right;
+  } levels[] = {{0x8000, 0x8000}, {0xFFFF, 0x6000}, {0xB000, 0xD000}};
+  for (const auto& level : levels) {
+    SCOPED_TRACE(testing::Message() << level.left << "/" << level.right);
+    const auto heard = loudness(level.left | (DWORD{level.right} << 16));
+    EXPECT_NEAR(heard.first / full.first, std::pow(level.left / 65536.0, 3), 0.01);
+    EXPECT_NEAR(heard.second / full.second, std::pow(level.right / 65536.0, 3), 0.01);
+  }
+  std::printf("recorded RMS at full volume: %.4f / %.4f\n", full.first, full.second);
+}
+
+TEST_F(SoundServer, BadFilesFailQuietlyAndPlayingGoesOn) {
+  const std::filesystem::path dir = tree.root() / "bad";
+  tree.Write(dir / "noise.wav", std::string(4000, '\x5a'));
+  tree.Write(dir / "empty.wav", "");
+  tree.Write(dir / "cut.wav", "RIFF\x24\x08\x00\x00WAVEfmt ");
+  std::filesystem::create_directories(dir / "folder.wav");
+  for (const char16_t* name : {u"\\bad\\noise.wav", u"\\bad\\empty.wav", u"\\bad\\cut.wav", u"\\bad\\folder.wav",
+                               u"\\bad\\missing.wav"}) {
+    SCOPED_TRACE(ce_utf16_to_utf8(name));
+    EXPECT_FALSE(services.play_sound(name, SND_ASYNC | SND_LOOP));
+    EXPECT_FALSE(services.play_sound(name, 0));
+  }
+  // A header that promises more data than the file holds plays what there is.
+  const std::u16string tone = Tone("short.wav", SF_FORMAT_PCM_16, 0.3, 440);
+  std::filesystem::resize_file(tree.root() / "sounds/short.wav", 44 + 4 * 4410);
+  EXPECT_TRUE(services.play_sound(tone.c_str(), 0));
+  EXPECT_TRUE(services.play_sound(nullptr, 0));
+  EXPECT_FALSE(services.play_sound(u"\\x.wav", SND_MEMORY));
+}
+
+}  // namespace
