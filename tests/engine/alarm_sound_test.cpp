@@ -3,6 +3,7 @@
 #include "alarm_sound.h"
 
 #include <cctype>
+#include <ostream>
 
 #include "engine_fixture.h"
 
@@ -18,6 +19,9 @@ struct SoundCase {
   BOOL shellResult;
   std::vector<std::string> expected;  // the "play" and "shell" calls after StopAlarm's stop
 };
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.what; }
+
 
 class StartAlarmTest : public EngineTest, public testing::WithParamInterface<SoundCase> {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 
 #include "alarm_sound.h"
 #include "engine_test_env.h"
@@ -16,6 +17,9 @@ struct PlayerCase {
   std::u16string program;     // empty: no program found
   std::u16string parameters;
 };
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const PlayerCase& c, std::ostream* os) { *os << c.what; }
+
 
 const std::u16string kWake = u"\\My Documents\\wake.mp3";
 

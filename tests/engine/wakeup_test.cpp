@@ -2,6 +2,7 @@
 #include "wakeup.h"
 
 #include <cctype>
+#include <ostream>
 
 #include "engine_fixture.h"
 
@@ -17,6 +18,9 @@ struct WakeCase {
   std::string entry;       // the new entry's time, "" for none
   LONG nextCh;             // AlarmNextCh afterwards (it starts at 3)
 };
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.what; }
+
 
 const DateTime kInvalid = DateTime::Invalid();
 const DateTime k0730(2026, 12, 22, 7, 30, 0);
