@@ -188,7 +188,8 @@ void SetDefaultFont(LOGFONTW* font) {
 void LoadOptions(AppSettings& settings) {
   AllocateOptionBuffers(settings);
   HKEY key = OpenSettingsKey(program::kOptionKey);
-  if (key == nullptr) return;
+  // A key that cannot be opened reads as empty: every value takes its default, so the
+  // program never runs with a zero refresh period or empty alarm files.
   for (const OptionValue& value : kOptionValues) {
     void* field = value.field(settings);
     if (field == nullptr) continue;
@@ -218,7 +219,7 @@ void LoadOptions(AppSettings& settings) {
       ReadOption(key, value, name, ChannelField(settings, i, ch), settings);
     }
   }
-  RegCloseKey(key);
+  if (key != nullptr) RegCloseKey(key);
 }
 
 void SaveOptions(AppSettings settings) {

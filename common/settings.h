@@ -94,16 +94,18 @@ void SaveStatus(AppSettings settings);
 // Releases the heap members of gAppSettings and deletes BackBrush; a second call does nothing.
 void FreeSettings();
 
-// The clock-only fields, or nullptr in the countdown timer.
+// The clock-only fields, or nullptr in the countdown timer (const for a const record).
 template <class Record = AppSettings>
-LONG* Clock24HRField(Record& settings) {
-  if constexpr (program::kIsClock) return &settings.Clock24HR;
-  else return nullptr;
+auto Clock24HRField(Record& settings) {
+  using Result = std::conditional_t<std::is_const_v<Record>, const LONG*, LONG*>;
+  if constexpr (program::kIsClock) return Result(&settings.Clock24HR);
+  else return Result(nullptr);
 }
 template <class Record = AppSettings>
-COLORREF* ColorDateField(Record& settings) {
-  if constexpr (program::kIsClock) return &settings.ColorDate;
-  else return nullptr;
+auto ColorDateField(Record& settings) {
+  using Result = std::conditional_t<std::is_const_v<Record>, const COLORREF*, COLORREF*>;
+  if constexpr (program::kIsClock) return Result(&settings.ColorDate);
+  else return Result(nullptr);
 }
 template <class Record = AppSettings>
 LOGFONTW* ClockDateFontField(const Record& settings) {

@@ -23,7 +23,8 @@ namespace {
 
 void LoadStatus(AppSettings& settings) {
   HKEY key = OpenSettingsKey(program::kStatusKey);
-  if (key == nullptr) return;
+  // A key that cannot be opened reads as empty: every value takes its default rather than
+  // leaving zero countdown durations.
   settings.LockAlarmEnable = static_cast<LONG>(ReadDwordValue(key, u"LockAlarmEnable", 0));
   settings.AlarmNextCh = static_cast<LONG>(ReadDwordValue(key, u"AlarmNextCh", 0));
   settings.AlarmEnabled = static_cast<LONG>(ReadDwordValue(key, u"AlarmEnabled", 0));
@@ -36,7 +37,7 @@ void LoadStatus(AppSettings& settings) {
     ChannelValueName(name, u"AlarmNextDt", ch);
     settings.AlarmNextDt[ch] = ReadDateTimeValue(key, name);
   }
-  RegCloseKey(key);
+  if (key != nullptr) RegCloseKey(key);
 }
 
 void SaveStatus(AppSettings settings) {

@@ -104,7 +104,8 @@ LONG OpenOrCreate(HKEY parent, LPCWSTR sub, bool create, HKEY* result, LPDWORD d
   const std::optional<std::u16string> path = ResolvePath(parent, sub);
   if (!path) return parent == HKEY_CURRENT_USER || FindOpenKey(parent) ? ERROR_INVALID_PARAMETER
                                                                          : ERROR_INVALID_HANDLE;
-  const Store store = ReadStore();
+  Store store;
+  if (!ReadStoreChecked(store)) return ERROR_ACCESS_DENIED;
   OpenKey key;
   if (const StoredKey* found = store.FindKey(*path)) {
     key.view = *found;

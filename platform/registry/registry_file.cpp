@@ -180,15 +180,23 @@ bool ReplaceFile(const std::string& text) {
 
 std::string StoreFilePath() { return StoreFolder() + "/" + kFileName; }
 
-Store ReadStore() {
-  Store store;
+bool ReadStoreChecked(Store& store) {
+  store.keys.clear();
   StoreLock lock(LOCK_SH);
-  if (!lock.Held()) return store;
-  if (LoadLocked(store, false) == LoadResult::damaged) {
+  if (!lock.Held()) return false;
+  LoadResult result = LoadLocked(store, false);
+  if (result == LoadResult::damaged) {
     // Setting aside needs the exclusive lock; read again under it, another process may
     // have replaced the file meanwhile.
-    if (lock.Relock(LOCK_EX)) LoadLocked(store, true);
+    if (!lock.Relock(LOCK_EX)) return false;
+    result = LoadLocked(store, true);
   }
+  return result == LoadResult::ok;
+}
+
+Store ReadStore() {
+  Store store;
+  ReadStoreChecked(store);
   return store;
 }
 

@@ -47,6 +47,8 @@ bool Utf16ToUtf8(const std::u16string& in, std::string& out);
 // current file, lets `edit` change it and replaces the file whole; false when the new
 // file could not be written (the old one is then left as it was).
 Store ReadStore();
+// As ReadStore; false when the store can be neither locked nor read (folder unusable).
+bool ReadStoreChecked(Store& store);
 bool CommitStore(const std::function<void(Store&)>& edit);
 
 }  // namespace ce::registry

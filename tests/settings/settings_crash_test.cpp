@@ -1,0 +1,103 @@
+// A saving process killed at any moment leaves a store that parses and holds one whole
+// save: the one before or the one being written.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "settings_test_env.h"
+
+namespace {
+
+using SettingsCrash = SettingsTest;
+
+// Save number `n` changes every option and status value together.
+void MakeSave(AppSettings& s, LONG n) {
+  s.AlarmLengthSec = n;
+  s.AlarmMaxRepeat = n + 1;
+  s.AlarmFadeinSec = n + 2;
+  s.ColorOther = static_cast<COLORREF>(n + 3);
+  s.DisplayRefreshMs = n + 4;
+  s.ClockOtherFont->lfHeight = n % 400;
+  for (AlarmChannel ch = 0; ch < ALARM_CHANNELS; ++ch) {
+    s.AlarmIntervalMin[ch] = n + 10 + ch;
+    s.AlarmFile[ch][0] = static_cast<WCHAR>(u'A' + n % 26);
+    s.AlarmFile[ch][1] = 0;
+    s.AlarmRepeat[ch] = n + 20 + ch;
+    s.AlarmNextDt[ch] = DateTime(2026, 1, 1, 0, 0, 0) + DateTimeSpan(0, 0, 0, n);
+  }
+  s.AlarmNextCh = n % 4;
+}
+
+// The save number the options and the status hold; -1 when they are not one whole save.
+LONG OptionsSave(const AppSettings& s) {
+  const LONG n = s.AlarmLengthSec;
+  bool whole = s.AlarmMaxRepeat == n + 1 && s.AlarmFadeinSec == n + 2 &&
+               s.ColorOther == static_cast<COLORREF>(n + 3) && s.DisplayRefreshMs == n + 4 &&
+               s.ClockOtherFont->lfHeight == n % 400;
+  for (AlarmChannel ch = 0; ch < ALARM_CHANNELS; ++ch) {
+    whole = whole && s.AlarmIntervalMin[ch] == n + 10 + ch && s.AlarmFile[ch][0] == u'A' + n % 26 &&
+            s.AlarmFile[ch][1] == 0;
+  }
+  return whole ? n : -1;
+}
+
+LONG StatusSave(const AppSettings& s) {
+  const LONG n = s.AlarmRepeat[0] - 20;
+  bool whole = s.AlarmNextCh == n % 4;
+  for (AlarmChannel ch = 0; ch < ALARM_CHANNELS; ++ch) {
+    whole = whole && s.AlarmRepeat[ch] == n + 20 + ch &&
+            s.AlarmNextDt[ch] == DateTime(2026, 1, 1, 0, 0, 0) + DateTimeSpan(0, 0, 0, n);
+  }
+  return whole ? n : -1;
+}
+
+TEST_F(SettingsCrash, KilledSaverLeavesOneWholeSave) {
+  LoadAll();
+  MakeSave(gAppSettings, 1);
+  SaveOptions(gAppSettings);
+  SaveStatus(gAppSettings);
+
+  std::mt19937 random(12345);
+  LONG lastOptions = 1;
+  LONG lastStatus = 1;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const LONG first = lastOptions + 1;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (LONG n = first;; ++n) {
+        MakeSave(gAppSettings, n);
+        SaveOptions(gAppSettings);
+        SaveStatus(gAppSettings);
+      }
+    }
+    usleep(std::uniform_int_distribution<int>(0, 20000)(random));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    testing::internal::CaptureStderr();
+    FreeSettings();
+    LoadAll();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "") << "the store did not parse";
+    const LONG options = OptionsSave(gAppSettings);
+    const LONG statusSave = StatusSave(gAppSettings);
+    ASSERT_NE(options, -1) << "options mixed from two saves";
+    ASSERT_NE(statusSave, -1) << "status mixed from two saves";
+    EXPECT_GE(options, lastOptions);
+    EXPECT_GE(statusSave, lastStatus);
+    // The status of save n is written after its options.
+    EXPECT_LE(statusSave, options);
+    lastOptions = options;
+    lastStatus = statusSave;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(StoreFolder())) {
+    EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos);
+  }
+}
+
+}  // namespace
