@@ -4,7 +4,9 @@
 
 #include "alarm_sound.h"
 #include "cestring.h"
+#include "channel_controls.h"
 #include "file_choosers.h"
+#include "list_items.h"
 #include "menu_bar.h"
 #include "timer_ids.h"
 #include "volume_fade.h"
@@ -13,40 +15,29 @@ using namespace ticora;
 
 namespace {
 
-constexpr const WCHAR* kNamedVolumeChoices[] = {u"None", u"Minimum", u"Maximum", u"Fade-in",
-                                                u"Get Now"};
 constexpr int kFileEditLimit = MAX_PATH - 1;
 constexpr LONG kMaxSnoozeMinutes = 999;
 
 HWND DialogMenuBar = nullptr;
-
-void AppendItem(HWND dialog, int id, const WCHAR* text) {
-  SendDlgItemMessageW(dialog, id, CB_INSERTSTRING, static_cast<WPARAM>(-1),
-                      reinterpret_cast<LPARAM>(text));
-}
 
 void FillSnoozeList(HWND dialog, int id, LONG minutes) {
   SendDlgItemMessageW(dialog, id, CB_LIMITTEXT, 3, 0);
   WCHAR text[16];
   for (int choice : kSnoozeMinuteChoices) {
     wsprintfW(text, u"%d", choice);
-    AppendItem(dialog, id, text);
+    AppendListItem(dialog, id, text);
   }
+  // A value that is no choice, say 7, shows as typed text.
   wsprintfW(text, u"%d", minutes);
-  LRESULT found = SendDlgItemMessageW(dialog, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(text));
-  if (found != CB_ERR)
-    SendDlgItemMessageW(dialog, id, CB_SETCURSEL, found, 0);
-  else
-    SetWindowTextW(GetDlgItem(dialog, id), text);  // a value that is no choice, say 7
+  SelectOrTypeListItem(dialog, id, text);
 }
 
 void FillVolumeList(HWND dialog, int id, LONG choice) {
-  for (const WCHAR* name : kNamedVolumeChoices) AppendItem(dialog, id, name);
+  for (const WCHAR* name : kVolumeChoiceNames) AppendListItem(dialog, id, name);
   WCHAR text[16];
   for (int level = 0; level <= ALARM_VOLUME_LEVEL20 - ALARM_VOLUME_LEVEL0; ++level) {
     wsprintfW(text, u"%d", level);
-    AppendItem(dialog, id, text);
+    AppendListItem(dialog, id, text);
   }
   // A stored choice that was never valid shows, and is kept on OK, as "None".
   if (choice < ALARM_VOLUME_NONE || choice > ALARM_VOLUME_LEVEL20) choice = ALARM_VOLUME_NONE;

@@ -8,10 +8,6 @@ using namespace ticora;
 
 namespace {
 
-// Volume choice names; choices 5..25 are the fixed levels 0..20.
-constexpr const WCHAR* kVolumeNames[] = {u"None", u"Minimum", u"Maximum", u"Fade-in",
-                                         u"Get Now"};
-
 // The number at the start of a list's text, or 0 when there is none or it is out of range.
 int ReadListNumber(HWND panel, int id, int limit) {
   WCHAR text[32] = {};
@@ -108,7 +104,7 @@ void ShowChannelSummary(HWND panel, const AppSettings& settings, AlarmChannel c)
   WCHAR volume[3] = {};
   LONG choice = settings.AlarmVolume[c];
   if (choice >= 0 && choice < 5) {
-    CopyHead(volume, kVolumeNames[choice], 2);
+    CopyHead(volume, kVolumeChoiceNames[choice], 2);
   } else if (choice >= 5) {
     wsprintfW(number, u"%d", choice - 5);
     CopyHead(volume, number, 2);

@@ -3,6 +3,7 @@
 
 #include "cestring.h"
 #include "channel_controls.h"
+#include "list_items.h"
 #include "timer_ids.h"
 
 using namespace ticora;
@@ -29,16 +30,10 @@ void FillDurationList(HWND panel, int id, int textLimit, int last, int value) {
   WCHAR item[16];
   for (int i = 0; i <= last; ++i) {
     wsprintfW(item, u"%02d", i);
-    SendDlgItemMessageW(panel, id, CB_INSERTSTRING, static_cast<WPARAM>(-1),
-                        reinterpret_cast<LPARAM>(item));
+    AppendListItem(panel, id, item);
   }
   wsprintfW(item, u"%02d", value);
-  LRESULT found = SendDlgItemMessageW(panel, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(item));
-  if (found != CB_ERR)
-    SendDlgItemMessageW(panel, id, CB_SETCURSEL, found, 0);
-  else
-    SetWindowTextW(GetDlgItem(panel, id), item);
+  SelectOrTypeListItem(panel, id, item);
 }
 
 void FillChannel(HWND panel, const AppSettings& s, int c) {
