@@ -1,11 +1,10 @@
 // Every outside service, recorded in the session log instead of performed, and answered
 // from what the script queued (choosers, message boxes) or from virtual state (volume,
-// run-at-time, other instances, which in a headless run are this process's own windows).
+// run-at-time).
 #include <cstdio>
 #include <cstring>
 
 #include "ce_modules.h"
-#include "ce_wm.h"
 #include "cestring.h"
 #include "session.h"
 
@@ -156,29 +155,11 @@ std::vector<std::u16string> FixedFontFamilies() {
 
 int FixedDpi() { return 96; }
 
-// Every instance is virtual: the running program is this process's own frame.
-HWND FindOwnInstance(LPCWSTR className, LPCWSTR title) {
-  for (HWND w : TopLevelWindows()) {
-    const WindowInfo info = GetWindowInfo(w);
-    if ((!className || info.className == className) && (!title || info.text == title)) return w;
-  }
-  return nullptr;
-}
-
-LRESULT SendToOwnInstance(HWND proxy, UINT msg, WPARAM wParam, LPARAM lParam) {
-  TheSession().Record("SendMessageW " + headless::QuoteText(ce_utf16_to_utf8(GetWindowInfo(proxy).text)) +
-                      " " + std::to_string(msg) + " " + std::to_string(wParam) + " " +
-                      std::to_string(lParam));
-  return SendMessageW(proxy, msg, wParam, lParam);
-}
-
-BOOL ForegroundOwnInstance(HWND proxy) {
-  HWND plain = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(proxy) & ~uintptr_t{3});
-  TheSession().Record("SetForegroundWindow " +
-                      headless::QuoteText(ce_utf16_to_utf8(GetWindowInfo(plain).text)));
-  return SetForegroundWindow(proxy);
-}
-
+// Every instance runs in this process, where the window manager finds the running frame
+// itself: there is never another process to reach.
+HWND NoOtherInstance(LPCWSTR, LPCWSTR) { return nullptr; }
+LRESULT SendToNoInstance(HWND, UINT, WPARAM, LPARAM) { return 0; }
+BOOL ForegroundNoInstance(HWND) { return FALSE; }
 void PublishNothing(HWND, LPCWSTR, LPCWSTR) {}
 void UnpublishNothing(HWND) {}
 
@@ -197,9 +178,9 @@ void FillHeadlessServices(ServiceOps& s) {
   s.choose_color = RecordChooseColor;
   s.font_families = FixedFontFamilies;
   s.logical_dpi = FixedDpi;
-  s.find_instance = FindOwnInstance;
-  s.send_to_instance = SendToOwnInstance;
-  s.foreground_instance = ForegroundOwnInstance;
+  s.find_instance = NoOtherInstance;
+  s.send_to_instance = SendToNoInstance;
+  s.foreground_instance = ForegroundNoInstance;
   s.publish_instance = PublishNothing;
   s.unpublish_instance = UnpublishNothing;
 }

@@ -61,8 +61,9 @@ Outcome Command(const ScriptCommand& cmd, HWND active) {
     }
     return InputDelivered();
   }
-  // A full-screen dialog's Done button is the OK command of a dialog without a bar button.
-  if (cmd.id == IDOK && GetWindowInfo(active).doneButton) {
+  // The Done or title-bar OK button is the OK command of a dialog without a bar button.
+  const WindowInfo info = GetWindowInfo(active);
+  if (cmd.id == IDOK && (info.doneButton || (info.exStyle & WS_EX_CAPTIONOKBTN))) {
     SendMessageW(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     return InputDelivered();
   }
