@@ -12,6 +12,13 @@ chmod 700 "$tmp/runtime"
 : > "$tmp/root/My Documents/wake.mp3"
 : > "$tmp/root/My Documents/list.m3u"
 : > "$tmp/root/My Documents/noext"
+# A script may start from a stored registry: NAME.reg beside NAME.script.
+seed="${CE_SCRIPT%.script}.reg"
+if [ -f "$seed" ]; then
+  mkdir -p "$tmp/config/quorlane/registry"
+  cp "$seed" "$tmp/config/quorlane/registry/HKEY_CURRENT_USER.reg"
+  chmod 600 "$tmp/config/quorlane/registry/HKEY_CURRENT_USER.reg"
+fi
 status=0
 XDG_CONFIG_HOME="$tmp/config" XDG_STATE_HOME="$tmp/state" XDG_RUNTIME_DIR="$tmp/runtime" \
   XDG_DATA_HOME="$tmp/data" CE_ROOT="$tmp/root" "$program" || status=$?
