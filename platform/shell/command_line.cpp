@@ -81,11 +81,9 @@ std::vector<std::string> ProgramArguments(const std::u16string& parameters) {
   const std::vector<CommandToken> tokens = SplitCommandLine(parameters);
   std::vector<std::string> arguments;
   for (size_t i = 0; i < tokens.size();) {
-    if (!tokens[i].quoted && LooksLikeDevicePath(tokens[i].text)) {
-      size_t lastUnquoted = i;
-      while (lastUnquoted + 1 < tokens.size() && !tokens[lastUnquoted + 1].quoted) ++lastUnquoted;
+    if (LooksLikeDevicePath(parameters.substr(tokens[i].begin, 1))) {
       size_t taken = 0;
-      for (size_t j = lastUnquoted; j > i && !taken; --j) {
+      for (size_t j = tokens.size() - 1; j > i && !taken; --j) {
         std::string host = ExistingDeviceFile(parameters.substr(tokens[i].begin, tokens[j].end - tokens[i].begin));
         if (!host.empty()) {
           arguments.push_back(host);

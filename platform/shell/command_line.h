@@ -21,8 +21,9 @@ std::vector<CommandToken> SplitCommandLine(const std::u16string& line);
 
 // The arguments for `parameters`: a device path naming an existing file is handed over as
 // its host path. Blanks and quotes inside a file's name do not split it: when the whole
-// (trimmed) text, the text inside its outer quotes, or a run of unquoted words names an
-// existing device file, that is one argument (the longest run wins).
+// (trimmed) text, the text inside its outer quotes, or the text of a run of words that
+// begins with a separator names an existing device file, that is one argument (the
+// longest run wins).
 std::vector<std::string> ProgramArguments(const std::u16string& parameters);
 
 }  // namespace ce::shell
