@@ -86,7 +86,7 @@ void CALLBACK AlarmLengthTimerProc(HWND hwnd, UINT msg, UINT_PTR id, DWORD time)
 }
 
 void TestAlarm(HWND dialog, int channel, AppSettings& settings) {
-  if (channel < 0 || channel >= ALARM_CHANNELS) return;
+  if (channel < 0 || channel >= ALARM_CHANNELS || !settings.AlarmFile[channel]) return;
   // What the test borrows from the record; put back at the end.
   LONG keptNextCh = settings.AlarmNextCh;
   LONG keptPersistent = settings.VolumePersistent;

@@ -2,7 +2,6 @@
 // stop button and the display.
 #include "alarm_sound.h"
 
-#include <cctype>
 #include <ostream>
 
 #include "engine_fixture.h"
@@ -65,11 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                   TRUE, {kFallback}},
         SoundCase{"unclosed quote", u"\\My Documents\\Wake.mp3", "/My Documents/Wake.mp3", 0,
                   u"\"\\windows\\wmplayer.exe %1", TRUE, {kFallback}}),
-    [](const testing::TestParamInfo<SoundCase>& info) {
-      std::string name;
-      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      return name;
-    });
+    CaseName());
 
 TEST_F(StartAlarmTest, LengthTimerStopsTheWaveOnce) {
   CreateDeviceFile("/Storage/Wake.WAV");

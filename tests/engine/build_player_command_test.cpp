@@ -1,11 +1,10 @@
 // The external player template turned into a program and its parameters.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 
 #include "alarm_sound.h"
-#include "engine_test_env.h"
+#include "engine_fixture.h"
 
 namespace engine_test {
 namespace {
@@ -68,11 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                    u"\\p.exe", u" \\" + std::u16string(198, u'f') + u".mp3" + std::u16string(55, u'x')},
         PlayerCase{"260 file alone", u"\\p.exe %1" + std::u16string(56, u'x'), u"\\" + std::u16string(198, u'f') + u".mp3",
                    u"\\p.exe", u"\\" + std::u16string(198, u'f') + u".mp3"}),
-    [](const testing::TestParamInfo<PlayerCase>& info) {
-      std::string name;
-      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      return name;
-    });
+    CaseName());
 
 }  // namespace
 }  // namespace engine_test

@@ -3,12 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "ce_wm.h"
 #include "engine_test_env.h"
 #include "program_config.h"
 #include "volume_fade.h"
 
 namespace engine_test {
+
+// A parameter's test name from its case's `what`: letters and digits kept, the rest '_'.
+struct CaseName {
+  template <class Case>
+  std::string operator()(const testing::TestParamInfo<Case>& info) const {
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p)
+      name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+  }
+};
 
 class EngineTest : public testing::Test {
  protected:

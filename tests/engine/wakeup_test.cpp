@@ -1,7 +1,6 @@
 // Choosing the next wake-up and handing it to the run-at-time service.
 #include "wakeup.h"
 
-#include <cctype>
 #include <ostream>
 
 #include "engine_fixture.h"
@@ -71,11 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "2026-12-22 09:59:57", 2},
         WakeCase{"no due instant holds nothing back", 0b0011, {0, 0, 0, 0}, {kInvalid, k1000, kInvalid, kInvalid},
                  TRUE, "2026-12-22 09:59:57", 1}),
-    [](const testing::TestParamInfo<WakeCase>& info) {
-      std::string name;
-      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      return name;
-    });
+    CaseName());
 
 }  // namespace
 }  // namespace engine_test
