@@ -279,7 +279,8 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
 
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
   if (!FindWindowRecord(hwnd)) return FALSE;
-  return SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : u"")) ? TRUE : FALSE;
+  // A drop-down list without the item answers CB_ERR: that is a failure too.
+  return SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : u"")) > 0 ? TRUE : FALSE;
 }
 
 int GetWindowTextW(HWND hwnd, LPWSTR buffer, int maxCount) {
