@@ -18,7 +18,7 @@ enum : int {
   kMaybe = 1006, kRed = 1007, kBlue = 1008, kNameEdit = 1009, kEcho = 1010, kFruit = 1011,
   kSize = 1012, kSizeShown = 1013, kNever = 1014, kName = 1015, kNameShown = 1016,
   kWakeLater = 1017, kWakes = 1018, kAsk = 1019, kAnswer = 1020, kFile = 1021, kColor = 1022,
-  kStarts = 1024, kDialogEdit = 1101,
+  kStarts = 1024, kNap = 1025, kDialogEdit = 1101,
   kCmdExit = 40001, kCmdTool = 40010, kCmdLock = 40011,
   kExitLabel = 200, kToolLabel = 201,
 };
@@ -50,6 +50,7 @@ const DialogItemTemplate kPanelItems[] = {
     {kColor, u"BUTTON", kPush, 0, 70, 118, 30, 12, u"Color"},
     {kAnswer, u"STATIC", kChild | SS_LEFT, 0, 2, 132, 130, 8, u""},
     {kStarts, u"STATIC", kChild | SS_LEFT, 0, 2, 142, 60, 8, u""},
+    {kNap, u"BUTTON", kPush, 0, 105, 118, 30, 12, u"Nap"},
 };
 const DialogTemplate kPanel = {kChild | DS_SETFONT, 0, 0, 0, 140, 156, nullptr, 8, u"System",
                                kPanelItems, static_cast<int>(std::size(kPanelItems))};
@@ -175,6 +176,15 @@ void OnPanelCommand(HWND dlg, int id, int code) {
         SetDlgItemTextW(dlg, kNameShown, g_name);
       break;
     case kWakeLater: ScheduleWake(dlg); break;
+    case kNap: {
+      const DWORD before = GetTickCount();
+      const int ticks = g_ticks;
+      Sleep(2500);
+      wsprintfW(text, u"Slept %u, ticks +%d", static_cast<unsigned>(GetTickCount() - before),
+                g_ticks - ticks);
+      SetDlgItemTextW(dlg, kAnswer, text);
+      break;
+    }
     case kAsk:
       SetNumber(dlg, kAnswer, u"Answer", MessageBoxW(dlg, u"Really?", u"Probe", MB_YESNO));
       break;
