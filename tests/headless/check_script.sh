@@ -8,6 +8,7 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/headless-test.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT INT TERM
 mkdir -p "$tmp/config" "$tmp/state" "$tmp/runtime" "$tmp/data" "$tmp/root"
 chmod 700 "$tmp/runtime"
+ulimit -c 0  # the crash case must not leave a core file behind
 status=0
 CE_DRIVER=headless CE_SCRIPT="$script" XDG_CONFIG_HOME="$tmp/config" XDG_STATE_HOME="$tmp/state" \
   XDG_RUNTIME_DIR="$tmp/runtime" XDG_DATA_HOME="$tmp/data" CE_ROOT="$tmp/root" \

@@ -2,6 +2,7 @@
 // holds one control of each kind, a tick counter and wall-clock line on a timer, a count
 // kept in the store, a wake-up through the run-at-time service, a modal dialog and the
 // choosers, with the same single-instance start-up as the real programs.
+#include <cstdlib>
 #include <iterator>
 
 #include "aygshell.h"
@@ -18,7 +19,7 @@ enum : int {
   kMaybe = 1006, kRed = 1007, kBlue = 1008, kNameEdit = 1009, kEcho = 1010, kFruit = 1011,
   kSize = 1012, kSizeShown = 1013, kNever = 1014, kName = 1015, kNameShown = 1016,
   kWakeLater = 1017, kWakes = 1018, kAsk = 1019, kAnswer = 1020, kFile = 1021, kColor = 1022,
-  kStarts = 1024, kNap = 1025, kDialogEdit = 1101,
+  kStarts = 1024, kNap = 1025, kCrash = 1026, kDialogEdit = 1101,
   kCmdExit = 40001, kCmdTool = 40010, kCmdLock = 40011,
   kExitLabel = 200, kToolLabel = 201,
 };
@@ -51,6 +52,7 @@ const DialogItemTemplate kPanelItems[] = {
     {kAnswer, u"STATIC", kChild | SS_LEFT, 0, 2, 132, 130, 8, u""},
     {kStarts, u"STATIC", kChild | SS_LEFT, 0, 2, 142, 60, 8, u""},
     {kNap, u"BUTTON", kPush, 0, 105, 118, 30, 12, u"Nap"},
+    {kCrash, u"BUTTON", kPush, 0, 105, 140, 30, 12, u"Crash"},
 };
 const DialogTemplate kPanel = {kChild | DS_SETFONT, 0, 0, 0, 140, 156, nullptr, 8, u"System",
                                kPanelItems, static_cast<int>(std::size(kPanelItems))};
@@ -220,6 +222,7 @@ void OnPanelCommand(HWND dlg, int id, int code) {
       EnableWindow(GetDlgItem(dlg, kCount), !locked);
       break;
     }
+    case kCrash: std::abort();
     case kCmdExit: SendMessageW(GetParent(dlg), WM_CLOSE, 0, 0); break;
   }
 }

@@ -26,6 +26,9 @@ try 1 'script line 4: expect log: no service call containing "MessageBoxW"' 'sta
 click 1019
 show log
 expect log MessageBoxW'
+# A program that crashes fails the run, even with no expect left.
+try 1 'the program was killed by signal 6' 'start
+click 1026'
 try 2 'script line 3: unknown command "clik"' 'start
 show
 clik 1003'
