@@ -1,0 +1,1 @@
+// Placeholder until the clock program's sources land.
