@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,7 +70,7 @@ class RunAtService : public ::testing::Test {
 
   bool ServiceRuns() {
     FileLock probe = FileLock::TryAcquire(ServiceLockPath(folder_));
-    return !probe.held();
+    return !probe.held() && errno == EWOULDBLOCK;
   }
   pid_t ServicePid() {
     std::ifstream in(ServiceLockPath(folder_));
