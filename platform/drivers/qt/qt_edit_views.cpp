@@ -82,6 +82,12 @@ ComboView::ComboView(HWND hwnd, bool withEdit, QWidget* parent) : QComboBox(pare
   connect(this, &QComboBox::activated, this, [this](int index) {
     // Qt also "activates" a matching item when a typed field is left: that is typing.
     if (field_ && field_->leaving()) return;
+    // The pick replaces the field's text, so what Qt wrote there is no typing; the core
+    // writes the item's text itself, after telling the owner of the new selection.
+    if (field_) {
+      const QSignalBlocker blocker(field_);
+      field_->SetCoreText(field_->coreText());
+    }
     QueuePick(this->hwnd(), index);
   });
 }

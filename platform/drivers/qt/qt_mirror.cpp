@@ -70,6 +70,12 @@ ControlView* MakeView(const WindowInfo& info, QWidget* area) {
   return nullptr;
 }
 
+void BringForward(QWidget* window) {
+  // The offscreen platform has no stacking and says so on every call.
+  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) window->raise();
+  window->activateWindow();
+}
+
 Qt::FocusPolicy FocusPolicyFor(const WindowInfo& info) {
   switch (info.kind) {
     case ControlKind::Static:
@@ -117,8 +123,7 @@ void ShowVisibility(const WindowInfo& info, Mirror& m) {
   if (w->isVisible()) return;
   static_cast<TopWindow*>(m.view)->PlaceFor(info);
   w->show();
-  w->raise();
-  w->activateWindow();
+  BringForward(w);
   if (QWidget* first = w->nextInFocusChain(); first && first != w && first->focusPolicy() & Qt::TabFocus)
     first->setFocus(Qt::TabFocusReason);
 }
@@ -139,8 +144,8 @@ void AttachMenuBar(const WindowInfo& info) {
   TopWindow* top = TopWindowOf(info.parent);
   if (!top) return;
   top->strip()->ShowBar(info.hwnd);
-  // A dialog gains its strip with its bar: give it room again while it is not yet shown.
-  if (!top->isVisible()) top->PlaceFor(GetWindowInfo(top->hwnd()));
+  // A dialog gains its strip with its bar: give it room.
+  top->PlaceFor(GetWindowInfo(top->hwnd()));
 }
 
 Mirror* Create(HWND hwnd);
@@ -215,10 +220,7 @@ void OnWindowChanged(HWND hwnd, WindowChange what) {
   switch (what) {
     case WindowChange::Redraw: Repaint(hwnd); break;
     case WindowChange::Foreground:
-      if (QWidget* w = DesktopWindowOf(hwnd)) {
-        w->raise();
-        w->activateWindow();
-      }
+      if (QWidget* w = DesktopWindowOf(hwnd)) BringForward(w);
       break;
     default: ShowAll(GetWindowInfo(hwnd), *m); break;
   }

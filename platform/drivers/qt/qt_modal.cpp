@@ -23,7 +23,6 @@ int RunModal(QDialog& dialog, HWND owner) {
   });
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.show();
-  dialog.raise();
   dialog.activateWindow();
   MSG msg{};
   while (!finished) {

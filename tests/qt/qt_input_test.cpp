@@ -1,0 +1,281 @@
+// A person's input on the widgets reaches the core as the handheld's messages, in its
+// order; menu bars, the Done button and modal loops.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+#include "aygshell.h"
+#include "qt_button_views.h"
+#include "qt_edit_views.h"
+#include "qt_geometry.h"
+#include "qt_menu_strip.h"
+#include "qt_mirror.h"
+#include "qt_test_support.h"
+
+using namespace qttest;
+using ce::qt::CheckView;
+using ce::qt::ComboView;
+using ce::qt::EditView;
+
+namespace {
+
+class QtInput : public testing::Test {
+ protected:
+  void TearDown() override { DestroyAll(); }
+};
+
+std::vector<int> CodesFor(int id) {
+  std::vector<int> codes;
+  for (const Notification& n : Recorded().seen)
+    if (n.id == id) codes.push_back(n.code);
+  return codes;
+}
+
+const Notification* First(int id, int code) {
+  for (const Notification& n : Recorded().seen)
+    if (n.id == id && n.code == code) return &n;
+  return nullptr;
+}
+
+std::u16string TextOf(HWND dialog, int id) {
+  WCHAR text[128] = {};
+  GetDlgItemTextW(dialog, id, text, 128);
+  return text;
+}
+
+QToolButton* StripButton(HWND window, const QString& label) {
+  QWidget* top = ce::qt::DesktopWindowOf(window);
+  if (!top) return nullptr;
+  for (QToolButton* b : top->findChildren<QToolButton*>())
+    if (b->text() == label) return b;
+  return nullptr;
+}
+
+// Calls `act` from Qt's event loop once `ready` holds: the way a person answers a window
+// that a blocking call has opened.
+void WhenReady(std::function<bool()> ready, std::function<void()> act) {
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, ready, act] {
+    if (!ready()) return;
+    timer->stop();
+    timer->deleteLater();
+    act();
+  });
+  timer->start(5);
+}
+
+void TypeInto(QLineEdit* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+TEST_F(QtInput, ClicksReportTheClickAndTheCoreDecidesTheState) {
+  HWND dialog = ShowControlsDialog();
+  struct Case {
+    int id;
+    int stateAfterClick;  // what the core makes of one click
+  };
+  // The auto check box turns itself on; the manual three-state one only reports.
+  for (Case c : {Case{kAutoCheck, BST_CHECKED}, Case{kManualThreeState, BST_UNCHECKED}, Case{kRadioB, BST_CHECKED}}) {
+    SCOPED_TRACE(c.id);
+    Recorded().seen.clear();
+    auto* view = ViewOf<CheckView>(dialog, c.id);
+    QTest::mouseClick(view, Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(CodesFor(c.id), std::vector<int>{BN_CLICKED});
+    EXPECT_EQ(int(IsDlgButtonChecked(dialog, c.id)), c.stateAfterClick);
+    EXPECT_EQ(view->check(), c.stateAfterClick);
+  }
+  // The manual box shows the third state once the program sets it.
+  CheckDlgButton(dialog, kManualThreeState, BST_INDETERMINATE);
+  Pump();
+  QTest::mouseClick(ViewOf<CheckView>(dialog, kManualThreeState), Qt::LeftButton);
+  Pump();
+  EXPECT_EQ(ViewOf<CheckView>(dialog, kManualThreeState)->check(), BST_INDETERMINATE);
+  // A disabled button takes no click.
+  Recorded().seen.clear();
+  QTest::mouseClick(WidgetOfControl(dialog, kDisabledButton), Qt::LeftButton);
+  Pump();
+  EXPECT_TRUE(CodesFor(kDisabledButton).empty());
+}
+
+TEST_F(QtInput, PickingAnItemSendsSelChangeBeforeTheTextFollows) {
+  HWND dialog = ShowControlsDialog();
+  for (int id : {kComboList, kComboEdit}) {
+    SCOPED_TRACE(id);
+    Recorded().seen.clear();
+    std::u16string before = TextOf(dialog, id);
+    int selBefore = int(SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0));
+    auto* combo = ViewOf<ComboView>(dialog, id);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    Pump();
+    const Notification* change = First(id, CBN_SELCHANGE);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->selectionThen, selBefore + 1);
+    EXPECT_EQ(change->textThen, before) << "the edit still holds the old text";
+    WCHAR item[32] = {};
+    SendDlgItemMessageW(dialog, id, CB_GETLBTEXT, selBefore + 1, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(TextOf(dialog, id), std::u16string(item));
+    EXPECT_EQ(combo->currentText(), QString::fromStdU16String(item));
+  }
+}
+
+TEST_F(QtInput, TypedTextReachesTheCoreWhenEnterIsPressedOrAButtonIsClicked) {
+  HWND dialog = ShowControlsDialog();
+  struct Case {
+    int id;
+    QString typed;
+    bool enter;
+  };
+  const Case cases[] = {
+      {kEdit, QStringLiteral("12:30"), true},
+      {kComboEdit, QStringLiteral("05"), true},
+      {kComboEdit, QStringLiteral("02"), true},  // equal to an item: still typing, not a pick
+      {kEdit, QStringLiteral("late"), false},    // handed over before the click it precedes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    Recorded().seen.clear();
+    QWidget* w = WidgetOfControl(dialog, c.id);
+    QLineEdit* field = c.id == kEdit ? static_cast<QLineEdit*>(ViewOf<EditView>(dialog, c.id))
+                                     : static_cast<QComboBox*>(ViewOf<ComboView>(dialog, c.id))->lineEdit();
+    ASSERT_NE(field, nullptr);
+    TypeInto(field, c.typed);
+    Pump();
+    EXPECT_TRUE(CodesFor(c.id).empty()) << "nothing is told while the person types";
+    if (c.enter) QTest::keyClick(field, Qt::Key_Return);
+    else QTest::mouseClick(WidgetOfControl(dialog, kSwatch), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(TextOf(dialog, c.id), c.typed.toStdU16String());
+    EXPECT_EQ(First(c.id, CBN_SELCHANGE), nullptr);
+    if (!c.enter) {
+      ASSERT_FALSE(Recorded().seen.empty());
+      EXPECT_EQ(Recorded().seen.back().id, kSwatch);
+      EXPECT_EQ(Recorded().seen.front().id, kEdit);
+    }
+    (void)w;
+  }
+}
+
+TEST_F(QtInput, MenuBarButtonsAndDropDownsSendTheirCommands) {
+  HWND dialog = ShowControlsDialog();
+  SHMENUBARINFO info{};
+  info.cbSize = 36;
+  info.hwndParent = dialog;
+  info.nToolBarId = kMainBar;
+  info.hInstRes = GetModuleHandleW(nullptr);
+  ASSERT_TRUE(SHCreateMenuBar(&info));
+  Pump();
+  QToolButton* file = StripButton(dialog, QStringLiteral("File"));
+  QToolButton* tool = StripButton(dialog, QStringLiteral("Tool"));
+  QToolButton* go = StripButton(dialog, QStringLiteral("Go..."));
+  ASSERT_TRUE(file && tool && go);
+  EXPECT_TRUE(file->isVisible());
+  // The strip lies along the bottom of the window, below the dialog's 156 units.
+  QWidget* top = ce::qt::DesktopWindowOf(dialog);
+  EXPECT_GE(file->mapTo(top, QPoint(0, 0)).y(), top->height() - ce::qt::MenuBarPixels());
+
+  SendMessageW(info.hwndMB, TB_ENABLEBUTTON, kToolButton, FALSE);
+  Pump();
+  tool = StripButton(dialog, QStringLiteral("Tool"));
+  EXPECT_FALSE(tool->isEnabled());
+
+  Recorded().seen.clear();
+  QTest::mouseClick(StripButton(dialog, QStringLiteral("Go...")), Qt::LeftButton);
+  Pump();
+  EXPECT_EQ(CodesFor(int(kGoButton)).size(), 1u);
+
+  // The drop-down is read from the core when it opens: check marks, separators, greying.
+  TBBUTTONINFOW button{};
+  button.cbSize = sizeof(button);
+  button.dwMask = TBIF_LPARAM;
+  SendMessageW(info.hwndMB, TB_GETBUTTONINFO, kFileButton, reinterpret_cast<LPARAM>(&button));
+  HMENU fileMenu = reinterpret_cast<HMENU>(button.lParam);
+  CheckMenuItem(fileMenu, kLockCommand, MF_BYCOMMAND | MF_CHECKED);
+  EnableMenuItem(fileMenu, kExitCommand, MF_BYCOMMAND | MF_GRAYED);
+  QMenu* menu = StripButton(dialog, QStringLiteral("File"))->menu();
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  QList<QAction*> actions = menu->actions();
+  ASSERT_EQ(actions.size(), 3);
+  EXPECT_EQ(actions[0]->text(), QStringLiteral("Lock"));
+  EXPECT_TRUE(actions[0]->isChecked());
+  EXPECT_TRUE(actions[1]->isSeparator());
+  EXPECT_FALSE(actions[2]->isEnabled());
+  Recorded().seen.clear();
+  actions[0]->trigger();
+  Pump();
+  EXPECT_EQ(CodesFor(int(kLockCommand)).size(), 1u);
+}
+
+namespace {
+
+int g_ownerTicks = 0;
+void CountOwnerTick(HWND, UINT, UINT_PTR, DWORD) { ++g_ownerTicks; }
+
+INT_PTR DoneDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG: {
+      SHINITDLGINFO init{SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
+      SHInitDialog(&init);
+      if (lParam) SetTimer(dialog, 1, 5, nullptr);
+      return TRUE;
+    }
+    case WM_TIMER:
+      // Ends once the owner's own timer has gone on firing while this dialog is open.
+      if (g_ownerTicks >= 3) EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, LOWORD(wParam));
+      return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+TEST_F(QtInput, DoneButtonEndsAFullScreenDialogOverItsOwnerWithIdOk) {
+  HWND owner = ShowControlsDialog();
+  QRect ownerArea = ce::qt::DesktopWindowOf(owner)->geometry();
+  QRect shownAt;
+  WhenReady([] { return StripButton(ce::ActiveWindow(), QStringLiteral("OK")) &&
+                        StripButton(ce::ActiveWindow(), QStringLiteral("OK"))->isVisible(); },
+            [&shownAt] {
+              HWND dialog = ce::ActiveWindow();
+              shownAt = ce::qt::DesktopWindowOf(dialog)->geometry();
+              QTest::mouseClick(StripButton(dialog, QStringLiteral("OK")), Qt::LeftButton);
+            });
+  INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCE(kModalDialog), owner, DoneDialogProc, 0);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(shownAt.size(), ce::qt::WorkAreaSize());
+  EXPECT_EQ(shownAt.topLeft(), ownerArea.topLeft());
+}
+
+TEST_F(QtInput, ModalDialogLoopKeepsTheOwnersTimersRunning) {
+  HWND owner = ShowControlsDialog();
+  g_ownerTicks = 0;
+  SetTimer(owner, 7, 5, CountOwnerTick);
+  INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCE(kModalDialog), owner, DoneDialogProc, 1);
+  KillTimer(owner, 7);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_GE(g_ownerTicks, 3);
+}
+
+TEST_F(QtInput, ClosingADesktopWindowAsksTheCore) {
+  HWND dialog = ShowControlsDialog();
+  ce::qt::DesktopWindowOf(dialog)->close();
+  Pump();
+  // The dialog's default answer to WM_CLOSE is IDCANCEL.
+  EXPECT_EQ(CodesFor(IDCANCEL).size(), 1u);
+}

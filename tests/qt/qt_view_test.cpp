@@ -1,0 +1,205 @@
+// The widgets show what the core holds: placement in dialog units, texts, states, fonts
+// and the colours the owner answers.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+
+#include "qt_button_views.h"
+#include "qt_edit_views.h"
+#include "qt_geometry.h"
+#include "qt_mirror.h"
+#include "qt_static_views.h"
+#include "qt_test_support.h"
+
+using namespace qttest;
+using ce::qt::CheckView;
+using ce::qt::ComboView;
+using ce::qt::EditView;
+using ce::qt::StaticTextView;
+
+namespace {
+
+LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return DefWindowProcW(hwnd, msg, wParam, lParam); }
+
+HWND MakeFrame() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = FrameProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = u"QtTestFrame";
+    RegisterClassW(&wc);
+    registered = true;
+  }
+  return CreateWindowExW(0, u"QtTestFrame", u"Ticora", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+class QtView : public testing::Test {
+ protected:
+  void TearDown() override {
+    DestroyAll();
+    ce::qt::SetScaleForTesting(0);
+  }
+};
+
+QColor PixelAt(QWidget* w, QPoint at) { return w->grab().toImage().pixelColor(at); }
+
+bool HasPixelOf(const QImage& image, const QColor& wanted) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == wanted) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST_F(QtView, PanelFillsTheFrameAboveTheMenuBarAtEveryScale) {
+  for (double scale : {1.0, 2.0, 1.5}) {
+    SCOPED_TRACE(scale);
+    ce::qt::SetScaleForTesting(scale);
+    HWND frame = MakeFrame();
+    HWND panel = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCE(kPanelDialog), frame,
+                                    RecordingDialogProc, 0);
+    ShowWindow(frame, SW_SHOW);
+    Pump();
+    const int width = int(std::lround(240 * scale)), above = int(std::lround(242 * scale));
+    QWidget* window = ce::qt::DesktopWindowOf(frame);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ticora"));
+    EXPECT_EQ(window->size(), QSize(width, int(std::lround(268 * scale))));
+    EXPECT_EQ(ce::qt::WidgetOf(panel)->geometry(), QRect(0, 0, width, above));
+    // 141 x 156 units are the whole space: a control at the far corner ends on its edges.
+    QRect edge = WidgetOfControl(panel, kRightEdgeText)->geometry();
+    EXPECT_EQ(edge.x() + edge.width(), width);
+    EXPECT_EQ(edge.y() + edge.height(), above);
+    EXPECT_EQ(WidgetOfControl(panel, kLeftText)->width(), width);
+    DestroyAll();
+  }
+}
+
+TEST_F(QtView, WidgetsShowTheCoreStateAndFollowItsChanges) {
+  HWND dialog = ShowControlsDialog();
+  EXPECT_EQ(ce::qt::DesktopWindowOf(dialog)->windowTitle(), QStringLiteral("Controls"));
+  EXPECT_EQ(ViewOf<StaticTextView>(dialog, kLeftText)->text(), QStringLiteral("Left one\nsecond"));
+  EXPECT_EQ(ViewOf<EditView>(dialog, kEdit)->text(), QStringLiteral("start"));
+  auto* combo = ViewOf<ComboView>(dialog, kComboEdit);
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->currentIndex(), 1);
+  EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("01"));
+  EXPECT_EQ(ViewOf<ComboView>(dialog, kComboList)->currentText(), QStringLiteral("None"));
+  EXPECT_FALSE(WidgetOfControl(dialog, kDisabledButton)->isEnabled());
+  EXPECT_TRUE(WidgetOfControl(dialog, kSwatch)->isEnabled());
+
+  SetDlgItemTextW(dialog, kCentredText, u"two\nlines");
+  CheckDlgButton(dialog, kAutoCheck, BST_CHECKED);
+  CheckDlgButton(dialog, kManualThreeState, BST_INDETERMINATE);
+  EnableWindow(GetDlgItem(dialog, kDisabledButton), TRUE);
+  EnableWindow(GetDlgItem(dialog, kSwatch), FALSE);
+  SendDlgItemMessageW(dialog, kComboEdit, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"03"));
+  SendDlgItemMessageW(dialog, kComboEdit, CB_SETCURSEL, 3, 0);
+  SetDlgItemTextW(dialog, kEdit, u"changed");
+  Pump();
+  EXPECT_EQ(ViewOf<StaticTextView>(dialog, kCentredText)->text(), QStringLiteral("two\nlines"));
+  EXPECT_EQ(ViewOf<CheckView>(dialog, kAutoCheck)->check(), BST_CHECKED);
+  EXPECT_EQ(ViewOf<CheckView>(dialog, kManualThreeState)->check(), BST_INDETERMINATE);
+  EXPECT_TRUE(WidgetOfControl(dialog, kDisabledButton)->isEnabled());
+  EXPECT_FALSE(WidgetOfControl(dialog, kSwatch)->isEnabled());
+  EXPECT_EQ(combo->count(), 4);
+  EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("03"));
+  EXPECT_EQ(ViewOf<EditView>(dialog, kEdit)->text(), QStringLiteral("changed"));
+}
+
+TEST_F(QtView, TabOrderIsTheCreationOrderOfTabStops) {
+  HWND dialog = ShowControlsDialog();
+  std::vector<QWidget*> expected;
+  for (int id : {kAutoCheck, kManualThreeState, kRadioA, kEdit, kComboEdit, kComboList, kSwatch})
+    expected.push_back(WidgetOfControl(dialog, id));
+  // Walk Qt's focus chain once round; an editable combo box's own field counts as the box.
+  std::vector<QWidget*> visited;
+  QWidget* w = expected.front();
+  do {
+    QWidget* owner = qobject_cast<QLineEdit*>(w) && dynamic_cast<ComboView*>(w->parentWidget()) ? w->parentWidget() : w;
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+        std::find(expected.begin(), expected.end(), owner) != expected.end() &&
+        (visited.empty() || visited.back() != owner))
+      visited.push_back(owner);
+    w = w->nextInFocusChain();
+  } while (w != expected.front());
+  EXPECT_EQ(visited, expected);
+  EXPECT_EQ(WidgetOfControl(dialog, kLeftText)->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(WidgetOfControl(dialog, kRadioB)->focusPolicy(), Qt::ClickFocus);
+}
+
+TEST_F(QtView, FontsFollowTheLogFontOfWmSetFont) {
+  ce::qt::SetScaleForTesting(2);
+  HWND dialog = ShowControlsDialog();
+  struct Case {
+    const char16_t* face;
+    LONG height;
+    LONG weight;
+    BYTE italic, underline, strike, quality;
+    int pixelSize;
+    QFont::Weight qtWeight;
+    QFont::StyleStrategy strategy;
+  };
+  const Case cases[] = {
+      {u"DejaVu Serif", -20, FW_BOLD, 1, 0, 0, CLEARTYPE_QUALITY, 40, QFont::Bold, QFont::PreferAntialias},
+      {u"DejaVu Sans", -9, FW_THIN, 0, 1, 1, DEFAULT_QUALITY, 18, QFont::Thin, QFont::PreferDefault},
+      {u"Tahoma", 0, 0, 0, 0, 0, NONANTIALIASED_QUALITY, 21, QFont::Normal, QFont::NoAntialias},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.face).toStdString());
+    LOGFONTW lf{};
+    lf.lfHeight = c.height;
+    lf.lfWeight = c.weight;
+    lf.lfItalic = c.italic;
+    lf.lfUnderline = c.underline;
+    lf.lfStrikeOut = c.strike;
+    lf.lfQuality = c.quality;
+    std::u16string face = c.face;
+    std::copy(face.begin(), face.end(), lf.lfFaceName);
+    HFONT font = CreateFontIndirectW(&lf);
+    SendDlgItemMessageW(dialog, kLeftText, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    Pump();
+    QFont shown = WidgetOfControl(dialog, kLeftText)->font();
+    EXPECT_EQ(shown.pixelSize(), c.pixelSize);
+    EXPECT_EQ(shown.weight(), c.qtWeight);
+    EXPECT_EQ(shown.italic(), c.italic != 0);
+    EXPECT_EQ(shown.underline(), c.underline != 0);
+    EXPECT_EQ(shown.strikeOut(), c.strike != 0);
+    EXPECT_EQ(shown.styleStrategy(), c.strategy);
+    EXPECT_EQ(shown.families().value(0), QString::fromUtf16(c.face));
+    SendDlgItemMessageW(dialog, kLeftText, WM_SETFONT, 0, TRUE);
+    DeleteObject(font);
+  }
+  // Without WM_SETFONT: the dialog's 8-point font, 8 * 96 / 72 handheld pixels.
+  EXPECT_EQ(WidgetOfControl(dialog, kCentredText)->font().pixelSize(), 21);
+}
+
+TEST_F(QtView, ControlsPaintWithTheColoursTheOwnerAnswers) {
+  Recorder& r = Recorded();
+  r.staticBrush = RGB(0, 0, 200);
+  r.swatchBrush = RGB(0, 160, 0);
+  r.dialogBrush = RGB(240, 230, 0);
+  r.Rebrush();
+  HWND dialog = ShowControlsDialog();
+  QWidget* text = WidgetOfControl(dialog, kLeftText);
+  QImage image = text->grab().toImage();
+  EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() - 2), QColor(0, 0, 200));
+  EXPECT_TRUE(HasPixelOf(image, QColor(200, 0, 0))) << "text in the answered colour";
+  QWidget* swatch = WidgetOfControl(dialog, kSwatch);
+  EXPECT_EQ(PixelAt(swatch, QPoint(8, 8)), QColor(0, 160, 0));
+  QWidget* surface = ce::qt::DesktopWindowOf(dialog);
+  EXPECT_EQ(PixelAt(surface, QPoint(surface->width() - 3, surface->height() / 2)), QColor(240, 230, 0));
+
+  // A new brush shows once the owner asks for a redraw, without recreating anything.
+  r.swatchBrush = RGB(120, 0, 120);
+  r.Rebrush();
+  InvalidateRect(dialog, nullptr, TRUE);
+  Pump();
+  EXPECT_EQ(PixelAt(swatch, QPoint(8, 8)), QColor(120, 0, 120));
+}
