@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Starts a program on a private X server with the Qt driver and saves the screen as PNG.
+#   screenshot.sh PROGRAM OUT.png [SCALE]
+# The program runs with private XDG folders and CE_ROOT; it is ended after the picture.
+set -u
+program=$1
+out=$2
+scale=${3:-2}
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures="$here/../fixtures"
+
+shoot() {
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/qt-shot.XXXXXX") || exit 1
+  mkdir -p "$tmp/config" "$tmp/state" "$tmp/data" "$tmp/root" "$tmp/runtime"
+  chmod 700 "$tmp/runtime"
+  XDG_CONFIG_HOME="$tmp/config" XDG_STATE_HOME="$tmp/state" XDG_DATA_HOME="$tmp/data" \
+    XDG_RUNTIME_DIR="$tmp/runtime" CE_ROOT="$tmp/root" CE_SCALE="$scale" CE_DRIVER=qt \
+    "$program" >"$tmp/out.log" 2>&1 &
+  pid=$!
+  title=$(basename "$program")
+  found=0
+  for _ in $(seq 1 100); do
+    if xwininfo -root -tree 2>/dev/null | grep -qi "\"$title\""; then found=1; break; fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  # Let the first ticks and paints settle before the picture.
+  [ "$found" = 1 ] && sleep 1.5 && import -window root "$out"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  if [ "$found" != 1 ]; then
+    echo "screenshot.sh: no window titled $title appeared" >&2
+    cat "$tmp/out.log" >&2
+    rm -rf "$tmp"
+    exit 1
+  fi
+  rm -rf "$tmp"
+  [ -s "$out" ] || { echo "screenshot.sh: no picture written" >&2; exit 1; }
+  echo "saved $out"
+}
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec "$fixtures/x-session.sh" run --no-dbus "$0" "$@"
+fi
+shoot
