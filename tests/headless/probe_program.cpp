@@ -19,7 +19,7 @@ enum : int {
   kMaybe = 1006, kRed = 1007, kBlue = 1008, kNameEdit = 1009, kEcho = 1010, kFruit = 1011,
   kSize = 1012, kSizeShown = 1013, kNever = 1014, kName = 1015, kNameShown = 1016,
   kWakeLater = 1017, kWakes = 1018, kAsk = 1019, kAnswer = 1020, kFile = 1021, kColor = 1022,
-  kStarts = 1024, kNap = 1025, kCrash = 1026, kDialogEdit = 1101,
+  kStarts = 1024, kNap = 1025, kCrash = 1026, kVolume = 1027, kDialogEdit = 1101,
   kCmdExit = 40001, kCmdTool = 40010, kCmdLock = 40011,
   kExitLabel = 200, kToolLabel = 201,
 };
@@ -53,6 +53,7 @@ const DialogItemTemplate kPanelItems[] = {
     {kStarts, u"STATIC", kChild | SS_LEFT, 0, 2, 142, 60, 8, u""},
     {kNap, u"BUTTON", kPush, 0, 105, 118, 30, 12, u"Nap"},
     {kCrash, u"BUTTON", kPush, 0, 105, 140, 30, 12, u"Crash"},
+    {kVolume, u"BUTTON", kPush, 0, 70, 140, 30, 12, u"Volume"},
 };
 const DialogTemplate kPanel = {kChild | DS_SETFONT, 0, 0, 0, 140, 156, nullptr, 8, u"System",
                                kPanelItems, static_cast<int>(std::size(kPanelItems))};
@@ -220,6 +221,14 @@ void OnPanelCommand(HWND dlg, int id, int code) {
       const bool locked = !(GetMenuState(tool, kCmdLock, MF_BYCOMMAND) & MF_CHECKED);
       CheckMenuItem(tool, kCmdLock, MF_BYCOMMAND | (locked ? MF_CHECKED : MF_UNCHECKED));
       EnableWindow(GetDlgItem(dlg, kCount), !locked);
+      break;
+    }
+    case kVolume: {
+      DWORD volume = 0;
+      waveOutGetVolume(nullptr, &volume);
+      wsprintfW(text, u"Volume %08x", static_cast<unsigned>(volume));
+      SetDlgItemTextW(dlg, kAnswer, text);
+      waveOutSetVolume(nullptr, 0x59945994);
       break;
     }
     case kCrash: std::abort();

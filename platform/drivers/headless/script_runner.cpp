@@ -179,6 +179,16 @@ bool StepWait(int64_t deadline, Outcome* outcome) {
   return false;
 }
 
+// Answers left at the end point at a script that expected a chooser or box that never came.
+void NoteUnusedAnswers() {
+  const Session& s = TheSession();
+  const size_t unused = s.answers.size() + s.files.size() + s.colors.size();
+  if (unused == 0) return;
+  std::fflush(stdout);
+  std::fprintf(stderr, "headless: %zu queued answer(s) never used (answer %zu, choose %zu, color %zu)\n",
+               unused, s.answers.size(), s.files.size(), s.colors.size());
+}
+
 // Another process's descriptor the core watches: let it run before more script.
 bool DispatchReadyDescriptor() {
   const std::vector<int> fds = WatchedDescriptors();
@@ -241,6 +251,7 @@ int RunScript(int (*run_program)(const std::u16string&)) {
     }
     if (outcome.kind == Outcome::Finish) return outcome.code;
   }
+  NoteUnusedAnswers();
   std::fflush(stdout);
   return kScriptPassed;
 }
@@ -256,7 +267,10 @@ void WaitForScript(int64_t deadline) {
     if (s.waiting) {
       coreMustRun = StepWait(deadline, &outcome);
     } else {
-      if (s.next >= s.commands.size()) EndChild(kTagFinish, std::string(1, kScriptPassed), kScriptPassed);
+      if (s.next >= s.commands.size()) {
+        NoteUnusedAnswers();
+        EndChild(kTagFinish, std::string(1, kScriptPassed), kScriptPassed);
+      }
       const ScriptCommand cmd = s.commands[s.next++];
       outcome = RunCommand(cmd);
       coreMustRun = outcome.kind == Outcome::Input;
