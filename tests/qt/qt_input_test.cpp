@@ -147,7 +147,6 @@ TEST_F(QtInput, TypedTextReachesTheCoreWhenEnterIsPressedOrAButtonIsClicked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
     Recorded().seen.clear();
-    QWidget* w = WidgetOfControl(dialog, c.id);
     QLineEdit* field = c.id == kEdit ? static_cast<QLineEdit*>(ViewOf<EditView>(dialog, c.id))
                                      : static_cast<QComboBox*>(ViewOf<ComboView>(dialog, c.id))->lineEdit();
     ASSERT_NE(field, nullptr);
@@ -164,7 +163,6 @@ TEST_F(QtInput, TypedTextReachesTheCoreWhenEnterIsPressedOrAButtonIsClicked) {
       EXPECT_EQ(Recorded().seen.back().id, kSwatch);
       EXPECT_EQ(Recorded().seen.front().id, kEdit);
     }
-    (void)w;
   }
 }
 

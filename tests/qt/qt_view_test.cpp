@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QToolButton>
+
+#include "aygshell.h"
 
 #include "qt_button_views.h"
 #include "qt_edit_views.h"
@@ -78,6 +81,31 @@ TEST_F(QtView, PanelFillsTheFrameAboveTheMenuBarAtEveryScale) {
     EXPECT_EQ(WidgetOfControl(panel, kLeftText)->width(), width);
     DestroyAll();
   }
+}
+
+TEST_F(QtView, PanelMenuBarShowsAlongTheBottomOfItsFrame) {
+  HWND frame = MakeFrame();
+  HWND panel = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCE(kPanelDialog), frame,
+                                  RecordingDialogProc, 0);
+  SHMENUBARINFO info{};
+  info.cbSize = 36;
+  info.hwndParent = panel;
+  info.nToolBarId = kMainBar;
+  info.hInstRes = GetModuleHandleW(nullptr);
+  ASSERT_TRUE(SHCreateMenuBar(&info));
+  ShowWindow(frame, SW_SHOW);
+  Pump();
+  QWidget* window = ce::qt::DesktopWindowOf(frame);
+  QStringList labels;
+  for (QToolButton* b : window->findChildren<QToolButton*>())
+    if (b->isVisible()) labels << b->text();
+  EXPECT_EQ(labels, (QStringList{QStringLiteral("File"), QStringLiteral("Tool"), QStringLiteral("Go...")}));
+  DestroyWindow(info.hwndMB);
+  Pump();
+  labels.clear();
+  for (QToolButton* b : window->findChildren<QToolButton*>())
+    if (b->isVisible()) labels << b->text();
+  EXPECT_TRUE(labels.isEmpty());
 }
 
 TEST_F(QtView, WidgetsShowTheCoreStateAndFollowItsChanges) {
