@@ -224,6 +224,7 @@ TEST_F(SingleInstance, PeersOfAnotherUserGetNoAnswer) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot become nobody, 11: no connection, 12: answered";
   EXPECT_EQ(Count(first, "wake"), 0);
+  chmod(folder.c_str(), 0700);  // an open runtime folder is not used by our own starts
   Quit("Ticora", first);
 }
 
