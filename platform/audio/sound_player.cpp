@@ -156,14 +156,20 @@ bool StartStream(PulseLock& lock, pa_context* context, Playback* p) {
 
 BOOL PlaySound(LPCWSTR file, UINT flags) {
   if (flags & SND_MEMORY) return FALSE;  // the programs only play files
-  PulseLock lock;
   if (!file || !*file) {
+    PulseLock lock;
     StopCurrentLocked();
     return TRUE;
   }
-  if ((flags & SND_NOSTOP) && g_current && !g_current->reachedEnd && !g_current->failed) return FALSE;
-  StopCurrentLocked();
+  // The file is opened before taking the lock: the mainloop keeps feeding the current
+  // sound meanwhile.
   Playback* p = OpenSound(file);
+  PulseLock lock;
+  if ((flags & SND_NOSTOP) && g_current && !g_current->reachedEnd && !g_current->failed) {
+    if (p) Release(p);
+    return FALSE;
+  }
+  StopCurrentLocked();
   if (!p) return FALSE;
   // A loop never ends by itself, so it is always played without waiting.
   p->loop = (flags & SND_LOOP) != 0;
