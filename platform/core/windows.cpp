@@ -297,12 +297,11 @@ int GetWindowTextLengthW(HWND hwnd) {
 namespace {
 
 // DWL_* for dialogs; other non-negative indices are the class's extra bytes.
-LONG_PTR* LongSlot(Window& w, int index, LONG_PTR& scratch) {
+LONG_PTR* DialogSlot(Window& w, int index) {
   if (w.isDialog) {
     if (index == DWL_MSGRESULT) return &w.msgResult;
     if (index == DWL_USER) return &w.dlgUser;
   }
-  (void)scratch;
   return nullptr;
 }
 
@@ -321,8 +320,7 @@ LONG_PTR GetLongImpl(HWND hwnd, int index, bool ptrSized) {
     default: break;
   }
   if (w->isDialog && index == DWL_DLGPROC) return reinterpret_cast<LONG_PTR>(w->dlgProc);
-  LONG_PTR scratch = 0;
-  if (LONG_PTR* slot = LongSlot(*w, index, scratch)) return *slot;
+  if (LONG_PTR* slot = DialogSlot(*w, index)) return *slot;
   size_t width = ptrSized ? sizeof(LONG_PTR) : sizeof(LONG);
   if (index >= 0 && size_t(index) + width <= w->extra.size()) {
     LONG_PTR v = 0;
@@ -356,8 +354,7 @@ LONG_PTR SetLongImpl(HWND hwnd, int index, LONG_PTR value, bool ptrSized) {
     w->dlgProc = reinterpret_cast<DLGPROC>(value);
     return old;
   }
-  LONG_PTR scratch = 0;
-  if (LONG_PTR* slot = LongSlot(*w, index, scratch)) {
+  if (LONG_PTR* slot = DialogSlot(*w, index)) {
     *slot = value;
     return old;
   }

@@ -201,3 +201,31 @@ TEST_F(Dialogs, DialogWithUnknownControlClassIsNotMade) {
   EXPECT_TRUE(IsWindowEnabled(frame));
   EXPECT_EQ(ce::LiveWindowCount(), 1);
 }
+
+namespace {
+// Dialog procedures in the programs' style: unhandled messages go to DefWindowProcW.
+INT_PTR CALLBACK DefWindowStyleProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_COMMAND && LOWORD(w) == IDOK) {
+    EndDialog(h, IDOK);
+    return 0;
+  }
+  return DefWindowProcW(h, m, w, l);
+}
+}  // namespace
+
+TEST_F(Dialogs, ProcedureAnsweringWithDefWindowProcStillWorks) {
+  HWND frame = MakeFrame();
+  HWND dlg = MakePanel(kModal, frame, DefWindowStyleProc);
+  ASSERT_NE(dlg, nullptr);
+  SetWindowTextW(dlg, u"caption");
+  WCHAR buf[16];
+  GetWindowTextW(dlg, buf, 16);
+  EXPECT_EQ(std::u16string(buf), u"caption");
+  EXPECT_FALSE(ce::QueryDialogColors(dlg).hasBrush);
+  EXPECT_FALSE(ce::QueryControlColors(GetDlgItem(dlg, IDOK)).hasBrush);
+  // Closing such a modal dialog destroys it: the loop ends and the owner comes back.
+  Later([] { EXPECT_TRUE(ce::CloseWindow(ce::ActiveWindow())); });
+  EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &kModal, frame, DefWindowStyleProc, 0), 0);
+  EXPECT_TRUE(IsWindowEnabled(frame));
+  EXPECT_EQ(VirtualDriver::idleWaits, 0);
+}
