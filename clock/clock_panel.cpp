@@ -1,0 +1,256 @@
+// ClockPanelProc: the clock panel's commands, the wake-up path and its lifetime. Every
+// change of channel state ends with a status save; the orders of schedule, next-alarm line
+// and save per path are part of the behaviour.
+#include "clock_panel.h"
+
+#include "alarm_dialog.h"
+#include "alarm_sound.h"
+#include "app_shell.h"
+#include "clock_ids.h"
+#include "clock_tick.h"
+#include "menu_bar.h"
+#include "next_alarm.h"
+#include "panel_fonts.h"
+#include "settings.h"
+#include "volume_fade.h"
+#include "wakeup.h"
+
+#if __has_include("option_dialog.h")
+#include "option_dialog.h"
+#define BELVAN_HAS_OPTION_DIALOG 1
+#endif
+#if __has_include("font_dialog.h")
+#include "font_dialog.h"
+#define BELVAN_HAS_FONT_DIALOG 1
+#endif
+
+using namespace belvan;
+
+namespace {
+
+HWND PanelMenuBar = nullptr;
+bool RecordsLoaded = false;
+
+// A period of 0 (Option key unreadable) would refresh without pause.
+constexpr UINT kFallbackRefreshMs = 1000;
+constexpr int kFallbackWakeSec = 15;
+constexpr UINT kWakeDelayMs = 3000;
+// A wake timer sounds its channel only this close to (or past) the channel's instant.
+constexpr int kWakeToleranceSec = 3;
+
+void SendKeepAwakeKey() { keybd_event(VK_RSHIFT, 0, KEYEVENTF_KEYUP | KEYEVENTF_SILENT, 0); }
+
+// Modal dialog `id` over the panel; anything but IDOK when the template is missing.
+[[maybe_unused]] INT_PTR RunDialog(HWND panel, WORD id, DLGPROC proc) {
+  LPCDLGTEMPLATEW tmpl = LoadDialogTemplate(id);
+  return tmpl ? DialogBoxIndirectParamW(hInst, tmpl, panel, proc, 0) : IDCANCEL;
+}
+
+// Released by FreeSettings with the other heap members of the record.
+WCHAR* AllocateModulePath() { return new WCHAR[MAX_PATH](); }
+
+void LoadRecords(HWND panel) {
+  ClearSettings(gAppSettings);
+  LoadOptions(gAppSettings);
+  LoadStatus(gAppSettings);
+  PanelMenuBar = CreateMainMenuBar(panel, gAppSettings.LockAlarmEnable);
+  gAppSettings.ModulePath = AllocateModulePath();
+  GetModuleFileNameW(nullptr, gAppSettings.ModulePath, MAX_PATH);
+  RecordsLoaded = true;
+}
+
+// Blocks until the wall clock's seconds change, so that one-second ticks land just after it.
+void WaitForSecondBoundary() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  WORD second = st.wSecond;
+  for (;;) {
+    GetLocalTime(&st);
+    if (st.wSecond != second) return;
+    Sleep(100);
+  }
+}
+
+BOOL OnInitDialog(HWND panel) {
+  if (!RecordsLoaded) LoadRecords(panel);
+  KillTimer(panel, kRefreshTimer);
+  ApplyPanelFonts(panel, gAppSettings);
+  ClockTick(panel, WM_TIMER, 0, 0);
+  WaitForSecondBoundary();
+  LONG period = gAppSettings.DisplayRefreshMs;
+  SetTimer(panel, kRefreshTimer, period > 0 ? static_cast<UINT>(period) : kFallbackRefreshMs,
+           ClockTick);
+  return TRUE;
+}
+
+void ToggleChannel(HWND panel, AlarmChannel c) {
+  if (gAppSettings.LockAlarmEnable) return;
+  gAppSettings.AlarmEnabled ^= 1 << c;
+  StopAlarm(panel);
+  ArmChannel(panel, gAppSettings, c);
+  ShowAlarmLabel(panel, gAppSettings, c);
+  ScheduleWakeUp(panel, gAppSettings);
+  ShowNextAlarm(panel, gAppSettings);
+  SaveStatus(gAppSettings);
+}
+
+void ToggleLock() {
+  gAppSettings.LockAlarmEnable = gAppSettings.LockAlarmEnable ? 0 : 1;
+  ShowLockState(PanelMenuBar, gAppSettings.LockAlarmEnable);
+  SaveStatus(gAppSettings);
+}
+
+// The commands of menu 102 and the menu bar.
+INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
+  switch (id) {
+    case kCmdAbout:
+      ShowAboutBox(panel);
+      return 0;
+    case kCmdExit:
+      SendMessageW(GetParent(panel), WM_DESTROY, 0, 0);
+      return 0;
+    case kCmdOption:
+      StopAlarm(panel);
+#ifdef BELVAN_HAS_OPTION_DIALOG
+      if (RunDialog(panel, kOptionDialogResource, OptionDialogProc) == IDOK) {
+        ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
+        // A new 12/24-hour choice shows at once.
+        ClockTick(panel, WM_TIMER, 0, 0);
+      }
+#endif
+      return 0;
+    case kCmdEnableAll:
+    case kCmdDisableAll:
+      return ApplyToAllChannels(panel, id);
+    case kCmdAlarm:
+      StopAlarm(panel);
+      if (RunDialog(panel, kAlarmDialogResource, AlarmDialogProc) == IDOK)
+        ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
+      return 0;
+    case kCmdLock:
+      ToggleLock();
+      return 0;
+    case kCmdFont:
+#ifdef BELVAN_HAS_FONT_DIALOG
+      if (RunDialog(panel, kFontDialogResource, FontDialogProc) == IDOK)
+        ApplyPanelFonts(panel, gAppSettings);
+#endif
+      return 0;
+  }
+  return DefWindowProcW(panel, WM_COMMAND, wParam, lParam);
+}
+
+INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
+  int id = LOWORD(wParam);
+  if (HIWORD(wParam) == BN_CLICKED) {
+    if (id == kSnoozeButton) {
+      // The next repeat was scheduled when this sounding started: only silence it.
+      StopAlarm(panel);
+      return 0;
+    }
+    if (AlarmChannel c = ChannelOf(kChannelCheck, id); c >= 0) {
+      ToggleChannel(panel, c);
+      return 0;
+    }
+  }
+  return OnMenuCommand(panel, id, wParam, lParam);
+}
+
+// Wake-up from the run-at-time service: the alarm starts 3 s later from the wake timer.
+// A fallback entry 15 s ahead restarts the program should the handheld sleep again first.
+void OnRunAtTime(HWND panel) {
+  AlarmChannel c = NextAlarmChannel(gAppSettings);
+  KillTimer(panel, kWakeTimerBase + c);
+  SendKeepAwakeKey();
+  SYSTEMTIME st{};
+  DateTime fallback = DateTime::Now() + DateTimeSpan(0, 0, 0, kFallbackWakeSec);
+  if (fallback.GetAsSystemTime(st)) CeRunAppAtTime(gAppSettings.ModulePath, &st);
+  SetTimer(panel, kWakeTimerBase + c, kWakeDelayMs, WakeTimerProc);
+}
+
+// Whether channel `c` may sound now: a stray wake-up (a start by hand, a stale entry)
+// must not sound a channel that is off, used up or not yet due.
+bool IsDueNow(const AppSettings& s, AlarmChannel c) {
+  if (!IsChannelDue(s, c) || !s.AlarmNextDt[c].IsValid()) return false;
+  return (s.AlarmNextDt[c] - DateTime::Now()).GetTotalSeconds() <= kWakeToleranceSec;
+}
+
+void OnDestroy(HWND panel) {
+  StopAlarm(panel);
+  for (AlarmChannel c = 0; c < kChannelCount; ++c) KillTimer(panel, kWakeTimerBase + c);
+  KillTimer(panel, kRefreshTimer);
+  KillTimer(panel, kForegroundTimer);
+  DestroyWindow(PanelMenuBar);
+  PanelMenuBar = nullptr;
+  ReleasePanelFonts();
+  FreeSettings();
+}
+
+}  // namespace
+
+LRESULT ApplyToAllChannels(HWND panel, UINT mode) {
+  StopAlarm(panel);
+  if (mode != CMD_SETTINGS_CHANGED && mode != kCmdEnableAll && mode != kCmdDisableAll) return 0;
+  for (AlarmChannel c = 0; c < kChannelCount; ++c) {
+    LONG bit = 1 << c;
+    if (mode == CMD_SETTINGS_CHANGED) {
+      ShowAlarmSummary(panel, gAppSettings, c);
+    } else if (mode == kCmdEnableAll) {
+      if (gAppSettings.AlarmEnabled & bit) continue;  // armed, snoozing or used up: left alone
+      gAppSettings.AlarmEnabled |= bit;
+      SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_CHECKED, 0);
+    } else {
+      gAppSettings.AlarmEnabled &= ~bit;
+      SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+    ArmChannel(panel, gAppSettings, c);
+    ShowAlarmLabel(panel, gAppSettings, c);
+  }
+  ScheduleWakeUp(panel, gAppSettings);
+  ShowNextAlarm(panel, gAppSettings);
+  SaveStatus(gAppSettings);
+  return 0;
+}
+
+void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
+  KillTimer(panel, timerId);
+  AlarmChannel c = NextAlarmChannel(gAppSettings);
+  if (IsDueNow(gAppSettings, c)) {
+    AdvanceSnooze(panel, gAppSettings);
+    ShowAlarmLabel(panel, gAppSettings, c);
+    StartAlarm(panel, gAppSettings);
+  }
+  // Also after a stray wake-up: this puts the right entry back in place of the fallback.
+  ScheduleWakeUp(panel, gAppSettings);
+  SaveStatus(gAppSettings);
+  ShowNextAlarm(panel, gAppSettings);
+}
+
+INT_PTR CALLBACK ClockPanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      return OnInitDialog(hwnd);
+    case WM_COMMAND:
+      return OnCommand(hwnd, wParam, lParam);
+    case WM_APPRUNATTIME:
+      OnRunAtTime(hwnd);
+      return 0;
+    case WM_CLOSE:
+      // Ends the program as Exit does: tearing down only the panel would leave it running
+      // on released records.
+      SendMessageW(GetParent(hwnd), WM_DESTROY, 0, 0);
+      return 0;
+    case WM_DESTROY:
+      OnDestroy(hwnd);
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      return reinterpret_cast<INT_PTR>(PanelStaticColor(reinterpret_cast<HDC>(wParam),
+                                                        reinterpret_cast<HWND>(lParam),
+                                                        gAppSettings));
+    case WM_CTLCOLORDLG:
+      return reinterpret_cast<INT_PTR>(gAppSettings.BackBrush);
+    case WM_ERASEBKGND:
+      return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}

@@ -1,0 +1,147 @@
+// ClockTick and the text writers of the clock face. A tick rewrites only what changed
+// since the previous one; the record-change paths call the writers directly.
+#include "clock_tick.h"
+
+#include "cestring.h"
+#include "clock_ids.h"
+#include "next_alarm.h"
+#include "volume_fade.h"
+
+using namespace belvan;
+
+namespace {
+
+// The local time the previous tick showed; all zero before the first.
+SYSTEMTIME LastShownTime = {};
+
+constexpr int kTickTextChars = 32;
+constexpr int kNextDateChars = 64;
+constexpr int kNextTimeChars = 16;
+
+// The first `count` characters of `text` into `out` (count + 1 characters).
+void CopyHead(WCHAR* out, const WCHAR* text, size_t count) {
+  size_t n = 0;
+  for (; text && text[n] && n < count; ++n) out[n] = text[n];
+  out[n] = 0;
+}
+
+bool Is24Hour(const AppSettings& s) { return *Clock24HRField(s) != 0; }
+
+void ShowTimeOfDay(HWND panel, const SYSTEMTIME& now, bool twentyFourHour) {
+  WCHAR text[kTickTextChars] = {};
+  if (twentyFourHour) {
+    SetDlgItemTextW(panel, kAmPmText, u"");
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &now, u"H':'mm", text, kTickTextChars);
+  } else {
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &now, u"tt", text, kTickTextChars);
+    SetDlgItemTextW(panel, kAmPmText, text);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &now, u"h':'mm", text, kTickTextChars);
+  }
+  SetDlgItemTextW(panel, kTimeText, text);
+}
+
+// Whether `next` falls on a later calendar date than `now`.
+bool IsLaterDate(const DateTime& next, const DateTime& now) {
+  if (next.GetYear() != now.GetYear()) return next.GetYear() > now.GetYear();
+  return next.GetDayOfYear() > now.GetDayOfYear();
+}
+
+void SendKeepAwakeKey() { keybd_event(VK_RSHIFT, 0, KEYEVENTF_KEYUP | KEYEVENTF_SILENT, 0); }
+
+}  // namespace
+
+void CALLBACK ClockTick(HWND panel, UINT, UINT_PTR timerId, DWORD) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  const SYSTEMTIME& last = LastShownTime;
+  bool forced = timerId == 0;
+  // Each test includes the ones after it: a new day rewrites everything.
+  bool dayChanged = forced || now.wDay != last.wDay;
+  bool minuteChanged = dayChanged || now.wHour != last.wHour || now.wMinute != last.wMinute;
+  bool secondChanged = minuteChanged || now.wSecond != last.wSecond;
+
+  if (secondChanged) {
+    WCHAR text[kTickTextChars];
+    wsprintfW(text, u"%02d", now.wSecond);
+    SetDlgItemTextW(panel, kSecondsText, text);
+  }
+  if (minuteChanged) ShowTimeOfDay(panel, now, Is24Hour(gAppSettings));
+  if (dayChanged) {
+    WCHAR text[kTickTextChars] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &now, nullptr, text, kTickTextChars);
+    SetDlgItemTextW(panel, kDateText, text);
+    // The "+" marks count from today's date.
+    for (AlarmChannel c = 0; c < kChannelCount; ++c) ShowAlarmLabel(panel, gAppSettings, c);
+  }
+  LastShownTime = now;
+
+  // The Snooze button is enabled exactly while an alarm sounds: keep the display on.
+  if (IsWindowEnabled(GetDlgItem(panel, kSnoozeButton))) SendKeepAwakeKey();
+}
+
+void ShowAlarmLabel(HWND panel, const AppSettings& s, AlarmChannel c) {
+  WCHAR text[kTickTextChars];
+  if (!(s.AlarmEnabled & (1 << c))) {
+    wsprintfW(text, u"(--/%d) --:--", s.AlarmMaxRepeat);
+    SetDlgItemTextW(panel, kChannelLabel[c], text);
+    return;
+  }
+  const DateTime& next = s.AlarmNextDt[c];
+  if (s.AlarmRepeat[c] >= s.AlarmMaxRepeat)
+    wsprintfW(text, u"(OL/%d) --:--", s.AlarmMaxRepeat);
+  else
+    wsprintfW(text, u"(%d/%d) %02d:%02d", s.AlarmRepeat[c] + 1, s.AlarmMaxRepeat, next.GetHour(),
+              next.GetMinute());
+  if (IsLaterDate(next, DateTime::Now())) wcscat(text, u"+");
+  SetDlgItemTextW(panel, kChannelLabel[c], text);
+}
+
+void ShowAlarmSummary(HWND panel, const AppSettings& s, AlarmChannel c) {
+  WCHAR number[16];
+  WCHAR interval[3];
+  wsprintfW(number, u"%d", s.AlarmIntervalMin[c]);
+  CopyHead(interval, number, 2);
+
+  // A choice outside 0..25 (damaged store) shows nothing rather than indexing the names.
+  WCHAR volume[3] = {};
+  LONG choice = s.AlarmVolume[c];
+  if (choice >= 0 && choice < 5) {
+    CopyHead(volume, kVolumeChoiceNames[choice], 2);
+  } else if (choice >= 5 && choice <= 25) {
+    wsprintfW(number, u"%d", choice - 5);
+    CopyHead(volume, number, 2);
+  }
+
+  // The two characters after the last full stop; none without one.
+  WCHAR type[3] = {};
+  const WCHAR* dot = s.AlarmFile[c] ? wcsrchr(s.AlarmFile[c], u'.') : nullptr;
+  if (dot) CopyHead(type, dot + 1, 2);
+
+  TimeOfDay time = AlarmTimeOfDay(s, c);
+  WCHAR text[kTickTextChars];
+  wsprintfW(text, u"%02d:%02d (%s,%s,%s)", time.hour, time.minute, interval, volume, type);
+  SetDlgItemTextW(panel, kChannelCheck[c], text);
+}
+
+void ShowNextAlarm(HWND panel, const AppSettings& s) {
+  if (s.AlarmEnabled == 0) {
+    SetDlgItemTextW(panel, kNextAlarmText, u"No alarm settings.");
+    return;
+  }
+  int k = NextAlarmChannel(s);
+  WCHAR text[kNextDateChars + kNextTimeChars + 16];
+  SYSTEMTIME next;
+  if (!s.AlarmNextDt[k].GetAsSystemTime(next)) {
+    // Never scheduled (a damaged store): no date to show.
+    wsprintfW(text, u"Alarm%d --:--", k);
+    SetDlgItemTextW(panel, kNextAlarmText, text);
+    return;
+  }
+  WCHAR date[kNextDateChars] = {};
+  WCHAR time[kNextTimeChars] = {};
+  GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &next, nullptr, date, kNextDateChars);
+  GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &next, Is24Hour(s) ? u"H':'mm" : u"tt h':'mm", time,
+                 kNextTimeChars);
+  wsprintfW(text, u"Alarm%d %s %s", k, date, time);
+  SetDlgItemTextW(panel, kNextAlarmText, text);
+}

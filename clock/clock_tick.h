@@ -1,0 +1,20 @@
+// The clock face: the refresh tick that rewrites what changed, and the texts of the
+// next-alarm line and of each channel's check box and label.
+#pragma once
+
+#include "settings.h"
+#include "windows.h"
+
+// Names of the volume choices 0..4; choices 5..25 are the fixed levels 0..20. They also
+// fill the Alarm dialog's volume lists.
+inline constexpr const WCHAR* kVolumeChoiceNames[] = {u"None", u"Minimum", u"Maximum",
+                                                      u"Fade-in", u"Get Now"};
+
+// IDT_REFRESH's routine; timer id 0 is a forced tick that rewrites every text.
+void CALLBACK ClockTick(HWND panel, UINT msg, UINT_PTR timerId, DWORD tickCount);
+// "(1/25) 07:30", "(1/25) 07:30+" (tomorrow), "(OL/25) --:--" or "(--/25) --:--".
+void ShowAlarmLabel(HWND panel, const AppSettings& settings, AlarmChannel channel);
+// Time, interval, volume choice and file type, as "07:23 (5,Fa,wa)".
+void ShowAlarmSummary(HWND panel, const AppSettings& settings, AlarmChannel channel);
+// "Alarm0 12/22/2026 7:30", or "No alarm settings." with no channel enabled.
+void ShowNextAlarm(HWND panel, const AppSettings& settings);

@@ -1,0 +1,63 @@
+// Next alarm instants of the clock's channels: today or tomorrow, then a fixed snooze grid.
+#include "next_alarm.h"
+
+#include "clock_ids.h"
+#include "volume_fade.h"
+
+using namespace belvan;
+
+namespace {
+
+// What a channel offers before anyone set its time: a plain morning alarm.
+constexpr TimeOfDay kNeverSetTime = {7, 0, 0};
+
+void SetCheck(HWND panel, AlarmChannel c, WPARAM state) {
+  SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, state, 0);
+}
+
+}  // namespace
+
+TimeOfDay AlarmTimeOfDay(const AppSettings& s, AlarmChannel c) {
+  const DateTime& time = s.AlarmTime[c];
+  if (!time.IsValid()) return kNeverSetTime;
+  return {time.GetHour(), time.GetMinute(), time.GetSecond()};
+}
+
+DateTime TodayMidnight() {
+  DateTime now = DateTime::Now();
+  return now - DateTimeSpan(0, now.GetHour(), now.GetMinute(), now.GetSecond());
+}
+
+void ArmChannel(HWND panel, AppSettings& s, AlarmChannel c) {
+  KillTimer(panel, kWakeTimerBase + c);
+  if (s.AlarmEnabled & (1 << c)) {
+    SetCheck(panel, c, BST_CHECKED);
+    DateTime now = DateTime::Now();
+    TimeOfDay time = AlarmTimeOfDay(s, c);
+    DateTime next = TodayMidnight() + DateTimeSpan(0, time.hour, time.minute, time.second);
+    // Past, or too close to be woken for in time: the same time tomorrow.
+    if ((next - now).GetTotalSeconds() < kMinimumLeadSec) next += DateTimeSpan(1, 0, 0, 0);
+    s.AlarmNextDt[c] = next;
+  } else {
+    SetCheck(panel, c, BST_UNCHECKED);
+  }
+  s.AlarmRepeat[c] = 0;
+}
+
+void AdvanceSnooze(HWND panel, AppSettings& s) {
+  AlarmChannel c = NextAlarmChannel(s);
+  SetCheck(panel, c, BST_INDETERMINATE);
+  if (s.AlarmRepeat[c] >= s.AlarmMaxRepeat - 1 || s.AlarmIntervalMin[c] <= 0) {
+    // Used up (a negative interval from a damaged store counts as none): AlarmNextDt
+    // stays at this sounding.
+    s.AlarmRepeat[c] = s.AlarmMaxRepeat;
+  } else {
+    s.AlarmRepeat[c] += 1;
+    // On the grid of the scheduled instant, not of the moment it actually sounded.
+    s.AlarmNextDt[c] += DateTimeSpan(0, 0, s.AlarmIntervalMin[c], 0);
+  }
+}
+
+bool IsChannelDue(const AppSettings& s, AlarmChannel c) {
+  return (s.AlarmEnabled & (1 << c)) && s.AlarmRepeat[c] < s.AlarmMaxRepeat;
+}

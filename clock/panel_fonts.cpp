@@ -1,0 +1,91 @@
+// Fonts, first fill and colours of the clock panel.
+#include "panel_fonts.h"
+
+#include "clock_ids.h"
+#include "clock_tick.h"
+
+using namespace belvan;
+
+namespace {
+
+bool PanelFilled = false;
+
+// One font object per role; the previous set is released once the controls hold the new.
+enum FontRole { kDateFont, kTimeFont, kSecFont, kOtherFont, kRoleCount };
+HFONT RoleFonts[kRoleCount] = {};
+
+HFONT MakeFont(const LOGFONTW* description) {
+  return description ? CreateFontIndirectW(description) : nullptr;
+}
+
+void GiveFont(HWND panel, int id, HFONT font) {
+  SendDlgItemMessageW(panel, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void FillChannel(HWND panel, const AppSettings& s, AlarmChannel c) {
+  ShowAlarmSummary(panel, s, c);
+  // A channel that has sounded keeps its third state across a restart.
+  WPARAM state = s.AlarmRepeat[c] > 0              ? BST_INDETERMINATE
+                 : (s.AlarmEnabled & (1 << c)) != 0 ? BST_CHECKED
+                                                    : BST_UNCHECKED;
+  SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, state, 0);
+  ShowAlarmLabel(panel, s, c);
+}
+
+}  // namespace
+
+LRESULT ApplyPanelFonts(HWND panel, const AppSettings& s) {
+  SHINITDLGINFO init{};
+  init.dwMask = SHIDIM_FLAGS;
+  init.hDlg = panel;
+  init.dwFlags = SHIDIF_SIPDOWN;
+  SHInitDialog(&init);
+
+  HFONT previous[kRoleCount];
+  for (int role = 0; role < kRoleCount; ++role) previous[role] = RoleFonts[role];
+  RoleFonts[kDateFont] = MakeFont(s.ClockDateFont);
+  RoleFonts[kTimeFont] = MakeFont(s.ClockTimeFont);
+  RoleFonts[kSecFont] = MakeFont(s.ClockSecFont);
+  RoleFonts[kOtherFont] = MakeFont(s.ClockOtherFont);
+
+  GiveFont(panel, kDateText, RoleFonts[kDateFont]);
+  GiveFont(panel, kTimeText, RoleFonts[kTimeFont]);
+  // The AM/PM mark sits beside the seconds and shares their font.
+  GiveFont(panel, kSecondsText, RoleFonts[kSecFont]);
+  GiveFont(panel, kAmPmText, RoleFonts[kSecFont]);
+  GiveFont(panel, kSnoozeButton, RoleFonts[kOtherFont]);
+  GiveFont(panel, kNextAlarmText, RoleFonts[kOtherFont]);
+  for (AlarmChannel c = 0; c < kChannelCount; ++c) {
+    GiveFont(panel, kChannelCheck[c], RoleFonts[kOtherFont]);
+    GiveFont(panel, kChannelLabel[c], RoleFonts[kOtherFont]);
+  }
+  for (HFONT font : previous)
+    if (font) DeleteObject(font);
+
+  if (PanelFilled) return 0;
+  ShowNextAlarm(panel, s);
+  for (AlarmChannel c = 0; c < kChannelCount; ++c) FillChannel(panel, s, c);
+  PanelFilled = true;
+  return 0;
+}
+
+void ReleasePanelFonts() {
+  for (HFONT& font : RoleFonts) {
+    if (font) DeleteObject(font);
+    font = nullptr;
+  }
+}
+
+HBRUSH PanelStaticColor(HDC dc, HWND control, const AppSettings& s) {
+  COLORREF color;
+  switch (GetDlgCtrlID(control)) {
+    case kDateText: color = s.ColorDate; break;
+    case kTimeText: color = s.ColorTime; break;
+    case kSecondsText:
+    case kAmPmText: color = s.ColorSec; break;
+    default: color = s.ColorOther; break;
+  }
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, color);
+  return s.BackBrush;
+}

@@ -1,1 +1,0 @@
-// Placeholder until the clock program's sources land.
