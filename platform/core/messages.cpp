@@ -1,6 +1,5 @@
 // Sent and posted messages, the quit flag, and the one event loop every GetMessageW runs.
 #include <deque>
-#include <set>
 
 #include "wm_internal.h"
 
@@ -89,6 +88,11 @@ void PostQuitMessage(int exitCode) {
 
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   if (!msg) return FALSE;
+  // Waiting for a window that is gone would wait for ever: the handheld answers -1.
+  if (hwnd && !FindWindowRecord(hwnd)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return -1;
+  }
   for (;;) {
     if (TakePosted(msg, hwnd, filterMin, filterMax, true)) return msg->message != WM_QUIT;
     if (TakeQuit(msg, true)) return FALSE;

@@ -212,3 +212,11 @@ TEST_F(WindowMessages, ClassesRegisterOnceAndUnknownClassFails) {
   EXPECT_EQ(CreateWindowExW(0, u"Nope", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr), nullptr);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_CANNOT_FIND_WND_CLASS));
 }
+
+TEST_F(WindowMessages, WaitingForAMissingWindowAnswersMinusOne) {
+  HWND frame = MakeFrame();
+  DestroyWindow(frame);
+  MSG msg;
+  EXPECT_EQ(GetMessageW(&msg, frame, 0, 0), -1);
+  EXPECT_EQ(VirtualDriver::idleWaits, 0);
+}
