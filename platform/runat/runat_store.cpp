@@ -14,6 +14,8 @@
 // the program path, so a program has at most one entry.
 #include "runat_store.h"
 
+#include "private_files.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -53,15 +55,6 @@ std::string Unescape(const std::string& value) {
     }
   }
   return out;
-}
-
-uint64_t Fnv1a64(const std::string& text) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (unsigned char c : text) {
-    hash ^= c;
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
 }
 
 bool MakeFolder(const std::string& path) {
@@ -121,17 +114,9 @@ bool PrepareEntryFolder(const std::string& folder) {
        slash = folder.find('/', slash + 1)) {
     if (!MakeFolder(folder.substr(0, slash))) return false;
   }
-  if (!MakeFolder(folder)) return false;
-  struct stat st {};
-  if (lstat(folder.c_str(), &st) != 0) return false;
-  // Entries name programs to start: a folder others can write to, or a link to one,
-  // would let them choose what runs.
-  if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
-    errno = EPERM;
-    return false;
-  }
-  if ((st.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0) return false;
-  return true;
+  // Entries name programs to start: a folder others can write to would let them choose
+  // what runs.
+  return EnsurePrivateFolder(folder);
 }
 
 std::string EntryFileName(const std::string& app) {
@@ -143,9 +128,7 @@ std::string EntryFileName(const std::string& app) {
                  c == '-' || c == '_';
     if (stem.size() < 48) stem += plain ? c : '_';
   }
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a64(app)));
-  return (stem.empty() ? std::string("app") : stem) + "-" + hash + kEntrySuffix;
+  return (stem.empty() ? std::string("app") : stem) + "-" + StableHashHex(app) + kEntrySuffix;
 }
 
 bool IsEntryFileName(const std::string& name) {

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "ce_instance.h"
+#include "private_files.h"
 
 namespace ce::instance {
 namespace {
@@ -25,23 +26,10 @@ bool IsPrivateFolderOfOurs(const std::string& path) {
 }
 
 std::string FallbackFolder() {
-  std::string path = "/tmp/quorlane-" + std::to_string(geteuid());
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return {};
   // Someone else may have made it first to catch our sockets: only a folder that is
   // ours, not a link, and closed to others will do.
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return {};
-  if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return {};
-  return path;
-}
-
-uint64_t Fnv1a64(const std::string& text) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (unsigned char c : text) {
-    hash ^= c;
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
+  std::string path = "/tmp/quorlane-" + std::to_string(geteuid());
+  return EnsurePrivateFolder(path) ? path : std::string();
 }
 
 std::string EscapeNamePart(const std::string& part) {
@@ -81,9 +69,7 @@ std::string InstanceBaseName(const std::string& className, const std::string& ti
 std::string InstanceSocketPath(const std::string& folder, const std::string& baseName) {
   std::string path = folder + "/" + baseName + ".sock";
   if (path.size() <= kMaxSocketPath) return path;
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a64(baseName)));
-  return folder + "/quorlane-" + hash + ".sock";
+  return folder + "/quorlane-" + StableHashHex(baseName) + ".sock";
 }
 
 std::string InstanceLockPath(const std::string& folder, const std::string& baseName) {

@@ -18,34 +18,19 @@
 #include <vector>
 
 #include "ce_instance.h"
+#include "private_environment.h"
 
 extern char** environ;
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-  for (int waited = 0; waited < timeoutMs; waited += 10) {
-    if (done()) return true;
-    usleep(10000);
-  }
-  return done();
-}
+using ce::test::WaitUntil;
 
 class SingleInstance : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/instance-test-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    root_ = pattern;
-    for (const char* name : {"config", "state", "runtime", "data", "ce"}) {
-      std::filesystem::create_directories(root_ + "/" + name);
-      chmod((root_ + "/" + name).c_str(), 0700);
-    }
-    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
-    setenv("XDG_STATE_HOME", (root_ + "/state").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root_ + "/runtime").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
-    setenv("CE_ROOT", (root_ + "/ce").c_str(), 1);
+    ASSERT_TRUE(env_.Create("instance-test"));
+    root_ = env_.root();
     setenv("CE_TEST_MARKER", (root_ + "/marker").c_str(), 1);
   }
 
@@ -54,7 +39,6 @@ class SingleInstance : public ::testing::Test {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
-    std::filesystem::remove_all(root_);
   }
 
   pid_t Start(std::vector<std::string> args) {
@@ -108,6 +92,7 @@ class SingleInstance : public ::testing::Test {
   }
 
   static constexpr unsigned WM_USER_VALUE = 0x400;
+  ce::test::PrivateEnvironment env_;
   std::string root_;
   std::vector<pid_t> children_;
 };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "private_environment.h"
 #include "runat_client.h"
 #include "runat_store.h"
 
@@ -28,27 +29,13 @@ int64_t NowMs() {
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-  for (int waited = 0; waited < timeoutMs; waited += 20) {
-    if (done()) return true;
-    usleep(20000);
-  }
-  return done();
-}
+using test::WaitUntil;
 
 class RunAtService : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/runat-service-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    root_ = pattern;
-    for (const char* name : {"config", "state", "runtime", "data", "ce"})
-      std::filesystem::create_directories(root_ + "/" + name);
-    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
-    setenv("XDG_STATE_HOME", (root_ + "/state").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root_ + "/runtime").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
-    setenv("CE_ROOT", (root_ + "/ce").c_str(), 1);
+    ASSERT_TRUE(env_.Create("runat-service"));
+    root_ = env_.root();
     setenv("CE_TEST_MARKER", (root_ + "/marker").c_str(), 1);
     setenv("CE_TEST_LABEL", "from-request", 1);
     setenv("QUORLANE_TEST_UNLISTED", "1", 1);
@@ -65,7 +52,6 @@ class RunAtService : public ::testing::Test {
       if (pid > 0) kill(pid, SIGKILL);
       WaitUntil([&] { return !ServiceRuns(); });
     }
-    std::filesystem::remove_all(root_);
   }
 
   bool ServiceRuns() {
@@ -95,6 +81,7 @@ class RunAtService : public ::testing::Test {
     return path;
   }
 
+  test::PrivateEnvironment env_;
   std::string root_, folder_;
   const std::string marker_ = RUNAT_MARKER_PROGRAM;
 };
