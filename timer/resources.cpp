@@ -1,6 +1,7 @@
 // Ticora's resources: the panel, the Alarm, Option, Font and About dialogs, the menus,
 // menu bars, string table and icon, as the tables the layer reads through CeModuleResources.
 #include "aygshell.h"
+#include "settings_dialogs_resources.h"
 #include "timer_ids.h"
 #include "windows.h"
 
@@ -97,64 +98,6 @@ const DialogTemplate kAboutDialog = {
     WS_POPUP | WS_CAPTION | DS_SETFONT, WS_EX_CAPTIONOKBTN, 0, 0, 135, 135, u"About Ticora", 8,
     u"System", kAboutItems, static_cast<int>(std::size(kAboutItems))};
 
-// Dialog 107: alarm options. The level lists keep their items in the order they are
-// appended although their style asks for sorting.
-constexpr DWORD kLevelList = kChild | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP;
-constexpr DWORD kNumberEdit = kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kAutoCheck = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
-
-const DialogItemTemplate kOptionItems[] = {
-    {kNoId, u"BUTTON", kChild | BS_GROUPBOX, 0, 0, 70, 137, 52, u"External Player"},
-    {kNoId, u"STATIC", kLeftText, 0, 5, 16, 28, 8, u"Volume"},
-    {1055, u"BUTTON", kPushButton, 0, 35, 15, 20, 12, u"Max."},
-    {1057, u"COMBOBOX", kLevelList, 0, 61, 15, 20, 135, nullptr},
-    {1056, u"BUTTON", kPushButton, 0, 90, 15, 20, 12, u"Min."},
-    {1058, u"COMBOBOX", kLevelList, 0, 115, 15, 20, 135, nullptr},
-    {kNoId, u"STATIC", kLeftText, 0, 5, 30, 105, 8, u"Fade-in Duration (sec)"},
-    {1060, u"EDIT", kNumberEdit, 0, 115, 30, 20, 10, nullptr},
-    {kNoId, u"STATIC", kLeftText, 0, 5, 45, 105, 8, u"Alarm Length (sec)"},
-    {1059, u"EDIT", kNumberEdit, 0, 115, 45, 20, 10, nullptr},
-    {kNoId, u"STATIC", kLeftText, 0, 5, 59, 105, 8, u"Snooze Repeat"},
-    {1073, u"EDIT", kNumberEdit, 0, 115, 59, 20, 10, nullptr},
-    {1065, u"BUTTON", kAutoCheck, 0, 5, 79, 115, 10, u"Use file-type associates"},
-    {1054, u"EDIT", kFileEditStyle, 0, 5, 90, 130, 10, nullptr},
-    {1061, u"BUTTON", kPushButton, 0, 125, 100, 10, 10, u"..."},
-    {1063, u"BUTTON", kAutoCheck, 0, 5, 101, 115, 10, u"Set the volume persistently"},
-    {1064, u"BUTTON", kAutoCheck, 0, 5, 111, 115, 10, u"Get the foreground back"},
-    {kNoId, u"STATIC", kLeftText, 0, 5, 138, 105, 8, u"Background Color"},
-    {1078, u"BUTTON", kPushButton, 0, 115, 138, 20, 10, u"Color"},
-};
-const DialogTemplate kOptionDialog = {
-    WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 137, 154, u"Option", 8, u"System",
-    kOptionItems, static_cast<int>(std::size(kOptionItems))};
-
-// Dialog 108: one row per text kind (Time, Sec, Other), 30 units apart.
-constexpr DWORD kFontList = kChild | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP;
-constexpr DWORD kSizeEdit = kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-
-#define FONT_ROW(label, y, face, weight, size, italic, underline, color)          \
-  {kNoId, u"STATIC", kLeftText, 0, 5, y + 1, 18, 8, label},                       \
-  {face, u"COMBOBOX", kFontList, 0, 25, y, 60, 95, nullptr},                      \
-  {weight, u"COMBOBOX", kFontList, 0, 86, y, 25, 90, nullptr},                    \
-  {size, u"EDIT", kSizeEdit, 0, 115, y, 20, 12, nullptr},                         \
-  {italic, u"BUTTON", kAutoCheck, 0, 25, y + 15, 30, 10, u"Italic"},              \
-  {underline, u"BUTTON", kAutoCheck, 0, 60, y + 15, 45, 10, u"Underline"},        \
-  {color, u"BUTTON", kPushButton, 0, 115, y + 15, 20, 10, u"Color"}
-
-const DialogItemTemplate kFontItems[] = {
-    {1053, u"BUTTON", kAutoCheck, 0, 25, 5, 70, 10, u"Use ClearType"},
-    {kNoId, u"STATIC", kLeftText, 0, 25, 20, 55, 8, u"Font"},
-    {kNoId, u"STATIC", kLeftText, 0, 85, 20, 25, 8, u"Bold"},
-    {kNoId, u"STATIC", kLeftText, 0, 115, 20, 20, 8, u"Size"},
-    FONT_ROW(u"Time", 30, 1065, 1062, 1059, 1071, 1072, 1077),
-    FONT_ROW(u"Sec", 60, 1066, 1063, 1060, 1073, 1074, 1078),
-    FONT_ROW(u"Other", 90, 1067, 1064, 1061, 1075, 1076, 1079),
-};
-#undef FONT_ROW
-const DialogTemplate kFontDialog = {
-    WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 140, 146, u"Font", 8, u"System",
-    kFontItems, static_cast<int>(std::size(kFontItems))};
-
 // Menu 102: the File and Tool pop-ups the main menu bar drops down, and Alarm...
 const MenuItemTemplate kFileItems[] = {
     {MF_STRING, kCmdLock, u"Lock", nullptr},
@@ -219,8 +162,8 @@ const ResourceEntry kEntries[] = {
     {RT_DIALOG, kPanelDialogResource, &kPanelDialog, 0},
     {RT_DIALOG, kAlarmDialogResource, &kAlarmDialog, 0},
     {RT_DIALOG, kAboutDialogResource, &kAboutDialog, 0},
-    {RT_DIALOG, kOptionDialogResource, &kOptionDialog, 0},
-    {RT_DIALOG, kFontDialogResource, &kFontDialog, 0},
+    {RT_DIALOG, kOptionDialogResource, &OptionDialogTemplate, 0},
+    {RT_DIALOG, kFontDialogResource, &FontDialogTemplate, 0},
     {RT_MENU, kMainMenuResource, &kMainMenu, 0},
     {RT_MENU, kOkCancelMenuResource, &kOkCancelMenu, 0},
     {RT_MENUBAR, kMainMenuResource, &kMainBar, 0},

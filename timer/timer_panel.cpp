@@ -8,20 +8,13 @@
 #include "app_shell.h"
 #include "channel_controls.h"
 #include "countdown_tick.h"
+#include "font_dialog.h"
 #include "menu_bar.h"
+#include "option_dialog.h"
 #include "panel_fonts.h"
 #include "settings.h"
 #include "timer_ids.h"
 #include "wakeup.h"
-
-#if __has_include("option_dialog.h")
-#include "option_dialog.h"
-#define TICORA_HAS_OPTION_DIALOG 1
-#endif
-#if __has_include("font_dialog.h")
-#include "font_dialog.h"
-#define TICORA_HAS_FONT_DIALOG 1
-#endif
 
 using namespace ticora;
 
@@ -143,10 +136,8 @@ INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kCmdOption:
       StopAlarm(panel);
-#ifdef TICORA_HAS_OPTION_DIALOG
       if (RunDialog(panel, kOptionDialogResource, OptionDialogProc) == IDOK)
         ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
-#endif
       return 0;
     case kCmdStartAll:
     case kCmdStopAll:
@@ -160,10 +151,8 @@ INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
       ToggleLock(panel);
       return 0;
     case kCmdFont:
-#ifdef TICORA_HAS_FONT_DIALOG
       if (RunDialog(panel, kFontDialogResource, FontDialogProc) == IDOK)
         ApplyPanelFonts(panel, gAppSettings);
-#endif
       return 0;
   }
   return DefWindowProcW(panel, WM_COMMAND, wParam, lParam);

@@ -1,0 +1,239 @@
+// FontDialogProc with FillFontRow and ReadFontRow: one row of controls per display text
+// kind, in the order of the program's font fields. Unusable entries keep the stored value.
+#include "font_dialog.h"
+
+#include <iterator>
+
+#include "aygshell.h"
+#include "cestring.h"
+#include "color_choice.h"
+#include "menu_bar.h"
+#include "settings.h"
+#include "settings_dialog_ids.h"
+
+namespace {
+
+using settings_dialogs::kClearTypeBox;
+using settings_dialogs::kFontRows;
+
+constexpr int kRowCount = static_cast<int>(std::size(kFontRows));
+static_assert(kRowCount == kFontFieldCount, "one dialog row per font field");
+
+constexpr int kSizeDigits = 3;
+constexpr int kSizeTextMax = 32;
+constexpr int kSmallestPoints = 4;
+constexpr int kLargestPoints = 199;
+constexpr int kPointsPerInch = 72;
+// What a device context without a resolution is taken for, rather than divide by zero.
+constexpr int kFallbackDpi = 96;
+
+// Live from one opening to the next: the buttons paint with the brushes until then.
+HWND DialogMenuBar = nullptr;
+COLORREF WorkingColor[kRowCount] = {};
+HBRUSH WorkingBrush[kRowCount] = {};
+
+// The colour field of row `row`, in the order of the font fields (the clock's date first).
+COLORREF* RowColor(AppSettings& s, int row) {
+  if (COLORREF* date = ColorDateField(s)) {
+    if (row == 0) return date;
+    --row;
+  }
+  COLORREF* colors[] = {&s.ColorTime, &s.ColorSec, &s.ColorOther};
+  return row >= 0 && row < 3 ? colors[row] : nullptr;
+}
+
+class DialogDc {
+ public:
+  explicit DialogDc(HWND dialog) : dialog_(dialog), dc_(GetDC(dialog)) {}
+  ~DialogDc() { ReleaseDC(dialog_, dc_); }
+  DialogDc(const DialogDc&) = delete;
+  DialogDc& operator=(const DialogDc&) = delete;
+  HDC get() const { return dc_; }
+  int dpi() const {
+    int dpi = GetDeviceCaps(dc_, LOGPIXELSY);
+    return dpi > 0 ? dpi : kFallbackDpi;
+  }
+
+ private:
+  HWND dialog_;
+  HDC dc_;
+};
+
+bool IsChecked(HWND dialog, int id) {
+  return SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void SetChecked(HWND dialog, int id, bool checked) {
+  SendDlgItemMessageW(dialog, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// Selects the item equal to `text` (not case-sensitive), else the first one.
+void SelectItem(HWND dialog, int id, const WCHAR* text) {
+  LRESULT index = SendDlgItemMessageW(dialog, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(text));
+  SendDlgItemMessageW(dialog, id, CB_SETCURSEL, index == CB_ERR ? 0 : index, 0);
+}
+
+void FillWeightList(HWND dialog, int id, LONG weight) {
+  WCHAR text[16];
+  for (int w = 100; w <= 900; w += 100) {
+    wsprintfW(text, u"%3d", w);
+    SendDlgItemMessageW(dialog, id, CB_INSERTSTRING, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>(text));
+  }
+  wsprintfW(text, u"%02d", weight);
+  SelectItem(dialog, id, text);
+}
+
+// Vertical-writing families (their names begin with '@') are no choice for the panel.
+int AddFaceName(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM list) {
+  if (lf->lfFaceName[0] != u'@')
+    SendMessageW(reinterpret_cast<HWND>(list), CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(lf->lfFaceName));
+  return 1;
+}
+
+void FillFaceList(HWND dialog, HDC dc, int id, const WCHAR* face) {
+  EnumFontFamiliesW(dc, nullptr, AddFaceName, reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+  SelectItem(dialog, id, face);
+}
+
+void FinishFontDialog(HWND dialog, INT_PTR result) {
+  DestroyWindow(DialogMenuBar);
+  DialogMenuBar = nullptr;
+  EndDialog(dialog, result);
+}
+
+INT_PTR OnInitDialog(HWND dialog) {
+  DialogMenuBar = CreateDialogMenuBar(dialog);
+  for (int r = 0; r < kRowCount; ++r) {
+    WorkingColor[r] = *RowColor(gAppSettings, r);
+    if (WorkingBrush[r]) DeleteObject(WorkingBrush[r]);
+    WorkingBrush[r] = CreateSolidBrush(WorkingColor[r]);
+  }
+
+  SHINITDLGINFO init{};
+  init.dwMask = SHIDIM_FLAGS;
+  init.hDlg = dialog;
+  init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
+  SHInitDialog(&init);
+
+  for (const FontRow& row : kFontRows) SetDlgItemTextW(dialog, row.colorButton, u"");
+  for (int r = 0; r < kRowCount; ++r) {
+    LOGFONTW empty{};
+    const LOGFONTW* font = FontField(gAppSettings, r);
+    FillFontRow(dialog, kFontRows[r], font ? *font : empty);
+  }
+  SetChecked(dialog, kClearTypeBox, gAppSettings.ClearTypeEnable != 0);
+  return TRUE;
+}
+
+void OnOk(HWND dialog) {
+  bool clearType = IsChecked(dialog, kClearTypeBox);
+  gAppSettings.ClearTypeEnable = clearType ? 1 : 0;
+  for (int r = 0; r < kRowCount; ++r) {
+    if (LOGFONTW* font = FontField(gAppSettings, r)) {
+      ReadFontRow(dialog, kFontRows[r], font);
+      font->lfQuality = clearType ? CLEARTYPE_QUALITY : DEFAULT_QUALITY;
+    }
+    *RowColor(gAppSettings, r) = WorkingColor[r];
+  }
+  SaveOptions(gAppSettings);
+  FinishFontDialog(dialog, IDOK);
+}
+
+// The row whose colour button is `id`, or -1.
+int RowOfColorButton(int id) {
+  for (int r = 0; r < kRowCount; ++r)
+    if (kFontRows[r].colorButton == id) return r;
+  return -1;
+}
+
+}  // namespace
+
+int HeightToPoints(LONG height, int dpi) {
+  if (dpi <= 0) dpi = kFallbackDpi;
+  // A positive (cell) height is sized by its magnitude too, so that it shows as a size
+  // and not as a negative number.
+  LONG negative = height < 0 ? height : -height;
+  LONG scaled = negative * kPointsPerInch;
+  LONG q = scaled / dpi;
+  LONG r = scaled % dpi;
+  return static_cast<int>(r != 0 ? 1 - q : -q);
+}
+
+LONG PointsToHeight(int points, int dpi) {
+  if (dpi <= 0) dpi = kFallbackDpi;
+  return static_cast<LONG>(dpi) * points / -kPointsPerInch;
+}
+
+void FillFontRow(HWND dialog, const FontRow& row, LOGFONTW font) {
+  DialogDc dc(dialog);
+  SendDlgItemMessageW(dialog, row.sizeEdit, EM_LIMITTEXT, kSizeDigits, 0);
+  WCHAR text[16];
+  wsprintfW(text, u"%d", HeightToPoints(font.lfHeight, dc.dpi()));
+  SetDlgItemTextW(dialog, row.sizeEdit, text);
+  FillWeightList(dialog, row.weightList, font.lfWeight);
+  font.lfFaceName[LF_FACESIZE - 1] = 0;
+  FillFaceList(dialog, dc.get(), row.faceList, font.lfFaceName);
+  SetChecked(dialog, row.italicBox, font.lfItalic != 0);
+  SetChecked(dialog, row.underlineBox, font.lfUnderline != 0);
+}
+
+void ReadFontRow(HWND dialog, const FontRow& row, LOGFONTW* font) {
+  DialogDc dc(dialog);
+  WCHAR text[kSizeTextMax + 1] = {};
+  GetDlgItemTextW(dialog, row.sizeEdit, text, kSizeTextMax + 1);
+  int points = 0;
+  if (swscanf(text, u"%d", &points) == 1 && points >= kSmallestPoints &&
+      points <= kLargestPoints)
+    font->lfHeight = PointsToHeight(points, dc.dpi());
+
+  text[0] = 0;
+  GetDlgItemTextW(dialog, row.weightList, text, kSizeTextMax + 1);
+  int weight = 0;
+  if (swscanf(text, u"%d", &weight) == 1) font->lfWeight = weight;
+
+  // An empty list (no font families at all) keeps the face rather than store no name.
+  WCHAR face[LF_FACESIZE] = {};
+  GetDlgItemTextW(dialog, row.faceList, face, LF_FACESIZE);
+  if (face[0]) wcscpy(font->lfFaceName, face);
+
+  font->lfItalic = IsChecked(dialog, row.italicBox) ? 1 : 0;
+  font->lfUnderline = IsChecked(dialog, row.underlineBox) ? 1 : 0;
+}
+
+INT_PTR CALLBACK FontDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      return OnInitDialog(dialog);
+
+    case WM_COMMAND: {
+      int id = LOWORD(wParam);
+      if (id == IDOK) {
+        OnOk(dialog);
+        return 0;
+      }
+      if (id == IDCANCEL) {
+        FinishFontDialog(dialog, IDCANCEL);
+        return 0;
+      }
+      if (HIWORD(wParam) == BN_CLICKED) {
+        if (int r = RowOfColorButton(id); r >= 0) {
+          // No repaint asked for: the button takes the new brush when it next paints.
+          ChooseDisplayColor(dialog, &WorkingColor[r], &WorkingBrush[r]);
+          return 0;
+        }
+      }
+      break;
+    }
+
+    case WM_CTLCOLORBTN: {
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      if (int r = RowOfColorButton(GetDlgCtrlID(reinterpret_cast<HWND>(lParam))); r >= 0)
+        return reinterpret_cast<INT_PTR>(WorkingBrush[r]);
+      break;
+    }
+  }
+  return DefWindowProcW(dialog, msg, wParam, lParam);
+}

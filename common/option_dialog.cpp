@@ -1,0 +1,243 @@
+// OptionDialogProc: opening, the test plays, the player and colour choices, and Ok. Entries
+// that cannot be used are dropped without a word and leave the stored value in place.
+#include "option_dialog.h"
+
+#include "aygshell.h"
+#include "cestring.h"
+#include "color_choice.h"
+#include "file_choosers.h"
+#include "menu_bar.h"
+#include "settings.h"
+#include "settings_dialog_ids.h"
+
+namespace {
+
+const OptionDialogControls& kIds = settings_dialogs::kOptionControls;
+
+constexpr UINT kTopLevel = 20;
+constexpr WORD kLevelStep = 3276;
+constexpr int kLevelTextMax = 32;
+constexpr int kNumberFieldDigits = 3;
+constexpr int kNumberFieldMax = 999;
+constexpr int kPlayerTextLimit = MAX_PATH - 1;
+constexpr const WCHAR* kTestSound = u"\\windows\\alarm1.wav";
+
+// Lives from one opening to the next: the swatch paints with the brush until the next one.
+HWND DialogMenuBar = nullptr;
+COLORREF WorkingColor = 0;
+HBRUSH WorkingBrush = nullptr;
+
+bool IsChecked(HWND dialog, int id) {
+  return SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void SetChecked(HWND dialog, int id, bool checked) {
+  SendDlgItemMessageW(dialog, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// A decimal number at the start of the control's text (blanks and a sign allowed).
+bool ReadNumber(HWND dialog, int id, int* value) {
+  WCHAR text[kLevelTextMax + 1] = {};
+  GetDlgItemTextW(dialog, id, text, kLevelTextMax + 1);
+  return swscanf(text, u"%d", value) == 1;
+}
+
+void FillLevelList(HWND dialog, int id, DWORD volume) {
+  WCHAR text[16];
+  // Appended, not added: the style asks for sorting, which would put "10" before "2".
+  for (UINT level = 0; level <= kTopLevel; ++level) {
+    wsprintfW(text, u"%d", level);
+    SendDlgItemMessageW(dialog, id, CB_INSERTSTRING, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>(text));
+  }
+  wsprintfW(text, u"%d", VolumeToLevel(volume));
+  LRESULT index = SendDlgItemMessageW(dialog, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(text));
+  SendDlgItemMessageW(dialog, id, CB_SETCURSEL, index == CB_ERR ? 0 : index, 0);
+}
+
+// The level a list shows, or the stored one when it shows none.
+UINT ReadLevel(HWND dialog, int id, DWORD stored) {
+  int level = 0;
+  if (!ReadNumber(dialog, id, &level)) return VolumeToLevel(stored);
+  return static_cast<UINT>(level);
+}
+
+void FillNumberField(HWND dialog, int id, LONG value) {
+  SendDlgItemMessageW(dialog, id, EM_LIMITTEXT, kNumberFieldDigits, 0);
+  WCHAR text[16];
+  wsprintfW(text, u"%d", value);
+  SetDlgItemTextW(dialog, id, text);
+}
+
+// 1..999 is taken, anything else keeps the stored value.
+void ReadNumberField(HWND dialog, int id, LONG* field) {
+  int value = 0;
+  if (ReadNumber(dialog, id, &value) && value >= 1 && value <= kNumberFieldMax) *field = value;
+}
+
+void EnablePlayerChoice(HWND dialog, bool enable) {
+  EnableWindow(GetDlgItem(dialog, kIds.playerEdit), enable);
+  EnableWindow(GetDlgItem(dialog, kIds.playerBrowseButton), enable);
+}
+
+// A player template names an existing program: its first ".exe" (in any case) ends the
+// text or a word, and the file up to there exists.
+bool IsUsablePlayer(const WCHAR* text) {
+  WCHAR lower[MAX_PATH] = {};
+  wcsncpy(lower, text, kPlayerTextLimit);
+  _wcslwr(lower);
+  WCHAR* exe = wcsstr(lower, u".exe");
+  if (!exe) return false;
+  WCHAR* after = exe + 4;
+  if (*after != 0 && *after != u' ') return false;
+  *after = 0;
+  return GetFileAttributesW(lower) != INVALID_FILE_ATTRIBUTES;
+}
+
+void FillOptionDialog(HWND dialog, const AppSettings& s) {
+  FillLevelList(dialog, kIds.maxLevelList, s.AlarmMaxVolume);
+  FillLevelList(dialog, kIds.minLevelList, s.AlarmMinVolume);
+  FillNumberField(dialog, kIds.lengthEdit, s.AlarmLengthSec);
+  FillNumberField(dialog, kIds.repeatEdit, s.AlarmMaxRepeat);
+  FillNumberField(dialog, kIds.fadeinEdit, s.AlarmFadeinSec);
+  if (const LONG* clock24 = Clock24HRField(s))
+    SetChecked(dialog, *clock24 ? kIds.hour24Radio : kIds.hour12Radio, true);
+  SetChecked(dialog, kIds.associationBox, s.UseFileAssociation != 0);
+  if (s.UseFileAssociation) EnablePlayerChoice(dialog, false);
+  SendDlgItemMessageW(dialog, kIds.playerEdit, EM_LIMITTEXT, kPlayerTextLimit, 0);
+  SetDlgItemTextW(dialog, kIds.playerEdit, s.ExternalPlayer ? s.ExternalPlayer : u"");
+  SetChecked(dialog, kIds.volumeBox, s.VolumePersistent != 0);
+  SetChecked(dialog, kIds.foregroundBox, s.ForegroundBack != 0);
+  SetDlgItemTextW(dialog, kIds.colorSwatch, u"");
+}
+
+void ReadOptionDialog(HWND dialog, AppSettings& s) {
+  UINT maxLevel = ReadLevel(dialog, kIds.maxLevelList, s.AlarmMaxVolume);
+  UINT minLevel = ReadLevel(dialog, kIds.minLevelList, s.AlarmMinVolume);
+  if (minLevel >= maxLevel) minLevel = maxLevel;
+  s.AlarmMaxVolume = LevelToVolume(maxLevel);
+  s.AlarmMinVolume = LevelToVolume(minLevel);
+
+  ReadNumberField(dialog, kIds.lengthEdit, &s.AlarmLengthSec);
+  ReadNumberField(dialog, kIds.fadeinEdit, &s.AlarmFadeinSec);
+  // A fade-in cannot outlast the alarm.
+  if (s.AlarmLengthSec < s.AlarmFadeinSec) s.AlarmFadeinSec = s.AlarmLengthSec;
+  ReadNumberField(dialog, kIds.repeatEdit, &s.AlarmMaxRepeat);
+
+  s.UseFileAssociation = IsChecked(dialog, kIds.associationBox) ? 1 : 0;
+  // Checked even while the association is used: the template must stay valid for later.
+  WCHAR player[MAX_PATH] = {};
+  GetDlgItemTextW(dialog, kIds.playerEdit, player, kPlayerTextLimit + 1);
+  if (s.ExternalPlayer && IsUsablePlayer(player)) wcscpy(s.ExternalPlayer, player);
+
+  s.VolumePersistent = IsChecked(dialog, kIds.volumeBox) ? 1 : 0;
+  s.ForegroundBack = IsChecked(dialog, kIds.foregroundBox) ? 1 : 0;
+  if (LONG* clock24 = Clock24HRField(s)) *clock24 = IsChecked(dialog, kIds.hour24Radio) ? 1 : 0;
+}
+
+// Plays the test sound once at the level the button's list shows; the volume goes back.
+void TestLevel(HWND dialog, HWND button, int listId) {
+  int level = 0;
+  ReadNumber(dialog, listId, &level);
+  DWORD saved = 0;
+  bool haveSaved = waveOutGetVolume(nullptr, &saved) == MMSYSERR_NOERROR;
+  // The play blocks; the button stays off so that a queued click cannot start another.
+  EnableWindow(button, FALSE);
+  waveOutSetVolume(nullptr, LevelToVolume(static_cast<UINT>(level)));
+  sndPlaySoundW(kTestSound, SND_SYNC);
+  // Without a readable volume there is nothing sound to put back.
+  if (haveSaved) waveOutSetVolume(nullptr, saved);
+  EnableWindow(button, TRUE);
+}
+
+void FinishOptionDialog(HWND dialog, INT_PTR result) {
+  DestroyWindow(DialogMenuBar);
+  DialogMenuBar = nullptr;
+  EndDialog(dialog, result);
+}
+
+INT_PTR OnInitDialog(HWND dialog) {
+  DialogMenuBar = CreateDialogMenuBar(dialog);
+  WorkingColor = gAppSettings.ColorBack;
+  if (WorkingBrush) DeleteObject(WorkingBrush);
+  WorkingBrush = CreateSolidBrush(WorkingColor);
+
+  SHINITDLGINFO init{};
+  init.dwMask = SHIDIM_FLAGS;
+  init.hDlg = dialog;
+  init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
+  SHInitDialog(&init);
+
+  FillOptionDialog(dialog, gAppSettings);
+  return TRUE;
+}
+
+void OnOk(HWND dialog) {
+  ReadOptionDialog(dialog, gAppSettings);
+  gAppSettings.ColorBack = WorkingColor;
+  DeleteObject(gAppSettings.BackBrush);
+  gAppSettings.BackBrush = CreateSolidBrush(gAppSettings.ColorBack);
+  SaveOptions(gAppSettings);
+  FinishOptionDialog(dialog, IDOK);
+}
+
+// Button clicks; false for a command this dialog does not act on.
+bool OnClick(HWND dialog, int id, HWND control) {
+  if (!control) control = GetDlgItem(dialog, id);
+  if (id == kIds.maxTestButton) {
+    TestLevel(dialog, control, kIds.maxLevelList);
+  } else if (id == kIds.minTestButton) {
+    TestLevel(dialog, control, kIds.minLevelList);
+  } else if (id == kIds.associationBox) {
+    EnablePlayerChoice(dialog, !IsChecked(dialog, kIds.associationBox));
+  } else if (id == kIds.playerBrowseButton) {
+    ChooseExternalPlayer(dialog);
+  } else if (id == kIds.colorSwatch) {
+    // No repaint asked for: the swatch takes the new brush when it next paints.
+    ChooseDisplayColor(dialog, &WorkingColor, &WorkingBrush);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DWORD LevelToVolume(UINT level) {
+  DWORD v = level == 0 ? 1 : level >= kTopLevel ? 0xFFFF : level * kLevelStep;
+  return v | v << 16;
+}
+
+UINT VolumeToLevel(DWORD volume) { return LOWORD(volume) / kLevelStep; }
+
+INT_PTR CALLBACK OptionDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      return OnInitDialog(dialog);
+
+    case WM_COMMAND: {
+      int id = LOWORD(wParam);
+      if (id == IDOK) {
+        OnOk(dialog);
+        return 0;
+      }
+      if (id == IDCANCEL) {
+        FinishOptionDialog(dialog, IDCANCEL);
+        return 0;
+      }
+      if (HIWORD(wParam) == BN_CLICKED &&
+          OnClick(dialog, id, reinterpret_cast<HWND>(lParam)))
+        return 0;
+      break;
+    }
+
+    case WM_CTLCOLORBTN: {
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == kIds.colorSwatch)
+        return reinterpret_cast<INT_PTR>(WorkingBrush);
+      break;
+    }
+  }
+  return DefWindowProcW(dialog, msg, wParam, lParam);
+}

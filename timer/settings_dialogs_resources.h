@@ -1,0 +1,7 @@
+// The templates of the Option dialog (107) and the Font dialog (108), for the resource table.
+#pragma once
+
+#include "ceresource.h"
+
+extern const DialogTemplate OptionDialogTemplate;
+extern const DialogTemplate FontDialogTemplate;
