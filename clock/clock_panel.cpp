@@ -15,14 +15,8 @@
 #include "volume_fade.h"
 #include "wakeup.h"
 
-#if __has_include("option_dialog.h")
-#include "option_dialog.h"
-#define BELVAN_HAS_OPTION_DIALOG 1
-#endif
-#if __has_include("font_dialog.h")
 #include "font_dialog.h"
-#define BELVAN_HAS_FONT_DIALOG 1
-#endif
+#include "option_dialog.h"
 
 using namespace belvan;
 
@@ -111,13 +105,11 @@ INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kCmdOption:
       StopAlarm(panel);
-#ifdef BELVAN_HAS_OPTION_DIALOG
       if (RunDialog(panel, kOptionDialogResource, OptionDialogProc) == IDOK) {
         ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
         // A new 12/24-hour choice shows at once.
         ClockTick(panel, WM_TIMER, 0, 0);
       }
-#endif
       return 0;
     case kCmdEnableAll:
     case kCmdDisableAll:
@@ -131,10 +123,8 @@ INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
       ToggleLock();
       return 0;
     case kCmdFont:
-#ifdef BELVAN_HAS_FONT_DIALOG
       if (RunDialog(panel, kFontDialogResource, FontDialogProc) == IDOK)
         ApplyPanelFonts(panel, gAppSettings);
-#endif
       return 0;
   }
   return DefWindowProcW(panel, WM_COMMAND, wParam, lParam);

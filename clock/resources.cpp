@@ -2,6 +2,7 @@
 // string table and icon, as the tables the layer reads through CeModuleResources.
 #include "aygshell.h"
 #include "clock_ids.h"
+#include "settings_dialogs_resources.h"
 #include "windows.h"
 
 #include <iterator>
@@ -82,69 +83,6 @@ const DialogTemplate kAboutDialog = {
     WS_POPUP | WS_CAPTION | DS_SETFONT, WS_EX_CAPTIONOKBTN, 0, 0, 135, 135, u"About Belvan", 8,
     u"System", kAboutItems, static_cast<int>(std::size(kAboutItems))};
 
-// Dialog 107: alarm options and the 12/24-hour form. The level lists keep their items in
-// the order they are appended although their style asks for sorting.
-constexpr DWORD kLevelList = kChild | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP;
-constexpr DWORD kNumberEdit = kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kAutoCheck = kChild | BS_AUTOCHECKBOX | WS_TABSTOP;
-constexpr DWORD kAutoRadio = kChild | BS_AUTORADIOBUTTON;
-
-const DialogItemTemplate kOptionItems[] = {
-    {kNoId, u"BUTTON", kChild | BS_GROUPBOX, 0, 0, 70, 137, 52, u"External Player"},
-    {kNoId, u"STATIC", kLeftText, 0, 5, 16, 28, 8, u"Volume"},
-    {1036, u"BUTTON", kPushButton, 0, 35, 15, 20, 12, u"Max."},
-    {1035, u"COMBOBOX", kLevelList, 0, 61, 15, 20, 135, nullptr},
-    {1038, u"BUTTON", kPushButton, 0, 90, 15, 20, 12, u"Min."},
-    {1037, u"COMBOBOX", kLevelList, 0, 115, 15, 20, 135, nullptr},
-    {kNoId, u"STATIC", kLeftText, 0, 5, 30, 105, 8, u"Fade-in Duration (sec)"},
-    {1042, u"EDIT", kNumberEdit, 0, 115, 30, 20, 10, nullptr},
-    {kNoId, u"STATIC", kLeftText, 0, 5, 45, 105, 8, u"Alarm Length (sec)"},
-    {1039, u"EDIT", kNumberEdit, 0, 115, 45, 20, 10, nullptr},
-    {kNoId, u"STATIC", kLeftText, 0, 5, 59, 105, 8, u"Snooze Repeat"},
-    {1041, u"EDIT", kNumberEdit, 0, 115, 59, 20, 10, nullptr},
-    {1047, u"BUTTON", kAutoCheck, 0, 5, 79, 115, 10, u"Use file-type associates"},
-    {1033, u"EDIT", kFileEditStyle, 0, 5, 90, 130, 10, nullptr},
-    {1034, u"BUTTON", kPushButton, 0, 125, 100, 10, 10, u"..."},
-    {1045, u"BUTTON", kAutoCheck, 0, 5, 101, 115, 10, u"Set the volume persistently"},
-    {1046, u"BUTTON", kAutoCheck, 0, 5, 111, 115, 10, u"Get the foreground back"},
-    {kNoId, u"STATIC", kLeftText, 0, 5, 125, 50, 8, u"Time Format"},
-    {1052, u"BUTTON", kAutoRadio, 0, 60, 125, 35, 10, u"12HR"},
-    {1051, u"BUTTON", kAutoRadio, 0, 100, 125, 35, 10, u"24HR"},
-    {kNoId, u"STATIC", kLeftText, 0, 5, 138, 105, 8, u"Background Color"},
-    {1084, u"BUTTON", kPushButton, 0, 115, 138, 20, 10, u"Color"},
-};
-const DialogTemplate kOptionDialog = {
-    WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 137, 154, u"Option", 8, u"System",
-    kOptionItems, static_cast<int>(std::size(kOptionItems))};
-
-// Dialog 110: one row per text kind (Date, Time, Sec, Other), 30 units apart.
-constexpr DWORD kFontList = kChild | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP;
-constexpr DWORD kSizeEdit = kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-
-#define FONT_ROW(label, y, face, weight, size, italic, underline, color)          \
-  {kNoId, u"STATIC", kLeftText, 0, 5, y + 1, 18, 8, label},                       \
-  {face, u"COMBOBOX", kFontList, 0, 25, y, 60, 95, nullptr},                      \
-  {weight, u"COMBOBOX", kFontList, 0, 86, y, 25, 90, nullptr},                    \
-  {size, u"EDIT", kSizeEdit, 0, 115, y, 20, 12, nullptr},                         \
-  {italic, u"BUTTON", kAutoCheck, 0, 25, y + 15, 30, 10, u"Italic"},              \
-  {underline, u"BUTTON", kAutoCheck, 0, 60, y + 15, 45, 10, u"Underline"},        \
-  {color, u"BUTTON", kPushButton, 0, 115, y + 15, 20, 9, u"Color"}
-
-const DialogItemTemplate kFontItems[] = {
-    {1044, u"BUTTON", kAutoCheck, 0, 25, 5, 70, 10, u"Use ClearType"},
-    {kNoId, u"STATIC", kLeftText, 0, 25, 20, 55, 8, u"Font"},
-    {kNoId, u"STATIC", kLeftText, 0, 86, 20, 25, 8, u"Bold"},
-    {kNoId, u"STATIC", kLeftText, 0, 115, 20, 20, 8, u"Size"},
-    FONT_ROW(u"Date", 30, 1065, 1062, 1059, 1068, 1071, 1083),
-    FONT_ROW(u"Time", 60, 1067, 1063, 1060, 1069, 1072, 1084),
-    FONT_ROW(u"Sec", 90, 1066, 1064, 1061, 1070, 1073, 1085),
-    FONT_ROW(u"Other", 120, 1074, 1075, 1076, 1077, 1078, 1086),
-};
-#undef FONT_ROW
-const DialogTemplate kFontDialog = {
-    WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 140, 149, u"Font", 8, u"System",
-    kFontItems, static_cast<int>(std::size(kFontItems))};
-
 // Menu 102: the File and Tool pop-ups the main menu bar drops down, and Alarm...
 const MenuItemTemplate kFileItems[] = {
     {MF_STRING, kCmdLock, u"Lock", nullptr},
@@ -209,8 +147,8 @@ const ResourceEntry kEntries[] = {
     {RT_DIALOG, kPanelDialogResource, &kPanelDialog, 0},
     {RT_DIALOG, kAlarmDialogResource, &kAlarmDialog, 0},
     {RT_DIALOG, kAboutDialogResource, &kAboutDialog, 0},
-    {RT_DIALOG, kOptionDialogResource, &kOptionDialog, 0},
-    {RT_DIALOG, kFontDialogResource, &kFontDialog, 0},
+    {RT_DIALOG, kOptionDialogResource, &OptionDialogTemplate, 0},
+    {RT_DIALOG, kFontDialogResource, &FontDialogTemplate, 0},
     {RT_MENU, kMainMenuResource, &kMainMenu, 0},
     {RT_MENU, kOkCancelMenuResource, &kOkCancelMenu, 0},
     {RT_MENUBAR, kMainMenuResource, &kMainBar, 0},
