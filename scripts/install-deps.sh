@@ -9,6 +9,7 @@ packages=(
   xvfb xauth x11-utils x11-xserver-utils imagemagick
   dbus dbus-x11 at-spi2-core xdg-utils libdbus-1-dev
   fonts-dejavu-core
+  xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

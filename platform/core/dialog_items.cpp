@@ -1,12 +1,14 @@
 // The calls that reach a dialog's controls by id.
 #include <string>
 
+#include "text_trace.h"
 #include "wm_internal.h"
 
 using namespace ce;
 
 BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
   HWND control = GetDlgItem(dialog, id);
+  TraceDlgItemText(id, text);
   return control ? SetWindowTextW(control, text) : FALSE;
 }
 
