@@ -24,7 +24,7 @@ CE_DRIVER=headless CE_SCRIPT="$script" XDG_CONFIG_HOME="$tmp/config" \
   XDG_STATE_HOME="$tmp/state" XDG_RUNTIME_DIR="$tmp/runtime" XDG_DATA_HOME="$tmp/data" \
   CE_ROOT="$tmp/root" "$program" >"$tmp/out" 2>"$tmp/err" </dev/null || status=$?
 fail() {
-  echo "FAIL ($script): $1"
+  printf 'FAIL (%s): %s\n' "$script" "$1"
   echo "--- stdout"; cat "$tmp/out"
   echo "--- stderr"; cat "$tmp/err"
   exit 1
