@@ -8,7 +8,7 @@ packages=(
   libx11-dev libxext-dev libxss-dev
   xvfb xauth x11-utils x11-xserver-utils imagemagick
   dbus dbus-x11 at-spi2-core xdg-utils libdbus-1-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-wine
   xdotool
 )
 missing=()
