@@ -35,7 +35,7 @@ constexpr int kWakeToleranceSec = 3;
 void SendKeepAwakeKey() { keybd_event(VK_RSHIFT, 0, KEYEVENTF_KEYUP | KEYEVENTF_SILENT, 0); }
 
 // Modal dialog `id` over the panel; anything but IDOK when the template is missing.
-[[maybe_unused]] INT_PTR RunDialog(HWND panel, WORD id, DLGPROC proc) {
+INT_PTR RunDialog(HWND panel, WORD id, DLGPROC proc) {
   LPCDLGTEMPLATEW tmpl = LoadDialogTemplate(id);
   return tmpl ? DialogBoxIndirectParamW(hInst, tmpl, panel, proc, 0) : IDCANCEL;
 }
