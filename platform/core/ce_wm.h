@@ -70,6 +70,20 @@ struct WindowInfo {
   HICON icon = nullptr;         // ControlKind::Icon, or the class icon of a frame
 };
 
+// The handheld's screen as a program sees it: a work area of 240 x 268 pixels with the
+// menu bar in its bottom 26. A full-screen panel template of 141 x 156 dialog units fills
+// the space above the bar exactly, which fixes the size of one dialog unit.
+inline constexpr int kWorkAreaWidth = 240;
+inline constexpr int kWorkAreaHeight = 268;
+inline constexpr int kMenuBarHeight = 26;
+inline constexpr int kPanelUnitsWidth = 141;
+inline constexpr int kPanelUnitsHeight = 156;
+
+// A template rectangle (left, top, right, bottom in dialog units) in pixels, `scale`
+// pixels to one handheld pixel (1: the handheld's own pixels). Each edge is rounded by
+// itself, so neighbouring controls never open gaps or overlap.
+RECT DialogUnitsToPixels(const RECT& units, double scale);
+
 WindowInfo GetWindowInfo(HWND hwnd);
 std::vector<HWND> ChildWindows(HWND hwnd);       // in creation (template) order
 std::vector<HWND> TopLevelWindows();             // in creation order

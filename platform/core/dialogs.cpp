@@ -1,5 +1,7 @@
 // Dialogs from template tables: creation, the dialog procedure and its default
 // handling, and the nested loop of a modal dialog.
+#include <cmath>
+
 #include "wm_internal.h"
 
 namespace ce {
@@ -227,16 +229,22 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
 }
 
 namespace {
-// Dialog base units of the handheld's 8-point dialog font.
-constexpr LONG kBaseUnitX = 6;
-constexpr LONG kBaseUnitY = 13;
+LONG UnitEdge(LONG units, int pixelsPerPanel, int unitsPerPanel, double scale) {
+  return LONG(std::lround(double(units) * pixelsPerPanel * scale / unitsPerPanel));
+}
 }  // namespace
 
+RECT ce::DialogUnitsToPixels(const RECT& u, double scale) {
+  const int panelHeight = kWorkAreaHeight - kMenuBarHeight;
+  return RECT{UnitEdge(u.left, kWorkAreaWidth, kPanelUnitsWidth, scale),
+              UnitEdge(u.top, panelHeight, kPanelUnitsHeight, scale),
+              UnitEdge(u.right, kWorkAreaWidth, kPanelUnitsWidth, scale),
+              UnitEdge(u.bottom, panelHeight, kPanelUnitsHeight, scale)};
+}
+
+// Answers in the handheld's pixels; the drivers scale those for the desktop.
 BOOL MapDialogRect(HWND dialog, LPRECT rect) {
   if (!rect) return FALSE;
-  rect->left = rect->left * kBaseUnitX / 4;
-  rect->right = rect->right * kBaseUnitX / 4;
-  rect->top = rect->top * kBaseUnitY / 8;
-  rect->bottom = rect->bottom * kBaseUnitY / 8;
+  *rect = ce::DialogUnitsToPixels(*rect, 1.0);
   return FindWindowRecord(dialog) ? TRUE : FALSE;
 }

@@ -376,12 +376,6 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
   return SetLongImpl(hwnd, index, value, true);
 }
 
-namespace {
-// The handheld's work area, for windows placed with CW_USEDEFAULT.
-constexpr LONG kWorkAreaWidth = 240;
-constexpr LONG kWorkAreaHeight = 268;
-}  // namespace
-
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   Window* w = FindWindowRecord(hwnd);
   if (!w || !rect) return FALSE;
@@ -391,6 +385,7 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
     MapDialogRect(w->isDialog ? w->hwnd : w->parent, &r);
   }
   LONG width = r.right - r.left, height = r.bottom - r.top;
+  // A top-level window placed with CW_USEDEFAULT gets the whole work area.
   if (width <= 0 && height <= 0 && !w->hasDialogUnits && IsTopLevelRecord(*w)) {
     width = kWorkAreaWidth;
     height = kWorkAreaHeight;

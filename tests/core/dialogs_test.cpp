@@ -229,3 +229,34 @@ TEST_F(Dialogs, ProcedureAnsweringWithDefWindowProcStillWorks) {
   EXPECT_TRUE(IsWindowEnabled(frame));
   EXPECT_EQ(VirtualDriver::idleWaits, 0);
 }
+
+TEST_F(Dialogs, DialogUnitsMapToTheHandheldsPixelsEdgeByEdge) {
+  struct Case {
+    RECT units;
+    double scale;
+    RECT pixels;
+  };
+  const Case cases[] = {
+      {{0, 0, 141, 156}, 1, {0, 0, 240, 242}},  // a full panel ends on the menu bar
+      {{0, 0, 141, 156}, 2, {0, 0, 480, 484}},
+      {{0, 0, 141, 156}, 1.5, {0, 0, 360, 363}},
+      {{1, 1, 2, 2}, 1, {2, 2, 3, 3}},          // edges round alone: one unit may be one pixel
+      {{70, 100, 141, 112}, 1, {119, 155, 240, 174}},
+  };
+  HWND dlg = MakePanel(kModal, MakeFrame());
+  for (const Case& c : cases) {
+    const RECT got = ce::DialogUnitsToPixels(c.units, c.scale);
+    EXPECT_EQ(std::vector<LONG>({got.left, got.top, got.right, got.bottom}),
+              std::vector<LONG>({c.pixels.left, c.pixels.top, c.pixels.right, c.pixels.bottom}))
+        << c.units.left << "," << c.units.top << "," << c.units.right << "," << c.units.bottom << " x" << c.scale;
+    if (c.scale != 1) continue;
+    RECT mapped = c.units;
+    EXPECT_TRUE(MapDialogRect(dlg, &mapped));
+    EXPECT_EQ(std::vector<LONG>({mapped.left, mapped.top, mapped.right, mapped.bottom}),
+              std::vector<LONG>({got.left, got.top, got.right, got.bottom}));
+  }
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(dlg, &client));  // the 120 x 80 unit template
+  EXPECT_EQ(client.right, 204);
+  EXPECT_EQ(client.bottom, 124);
+}

@@ -18,8 +18,6 @@ double ScaleFromEnvironment() {
   return value;
 }
 
-int Edge(double units, double pixelsPerUnit) { return int(std::lround(units * pixelsPerUnit * Scale())); }
-
 }  // namespace
 
 double Scale() {
@@ -31,10 +29,9 @@ void SetScaleForTesting(double scale) { g_testScale = scale; }
 
 int ScaledPixels(double handheldPixels) { return int(std::lround(handheldPixels * Scale())); }
 
-QRect DialogUnitsToPixels(const RECT& u) {
-  int left = Edge(u.left, kPixelsPerUnitX), right = Edge(u.right, kPixelsPerUnitX);
-  int top = Edge(u.top, kPixelsPerUnitY), bottom = Edge(u.bottom, kPixelsPerUnitY);
-  return QRect(left, top, right - left, bottom - top);
+QRect DialogUnitsToPixels(const RECT& units) {
+  const RECT p = ce::DialogUnitsToPixels(units, Scale());
+  return QRect(p.left, p.top, p.right - p.left, p.bottom - p.top);
 }
 
 QRect HandheldPixelsToPixels(const RECT& p) {
