@@ -66,7 +66,7 @@ wait_for() {
 
 # The X window id of the top-level window titled TITLE (empty when there is none).
 window_of() {
-  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t && $3 != "()" { print $1; exit }'
+  xwininfo -root -tree 2>/dev/null | awk -v t=" \"$1\": (\"" 'index($0, t) { print $1; exit }'
 }
 
 # wait_window TITLE: waits for the window and sets WINDOW and its program's WINDOW_PID.
@@ -93,12 +93,12 @@ start_program() {
 
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
 
-# A key of the running program's menu: the bar button at X (bottom row), then keys.
-menu_keys() {
-  local x=$1
-  shift
-  click "$x" 510
-  xdotool key "$@"
+# An item of a menu-bar menu: the bar button at X (bottom row), then item N (1 = top) of
+# the menu that opens below it (the screen has room under the 536-pixel window).
+menu_pick() {
+  click "$1" 510
+  sleep 0.3
+  click 70 $((512 + 23 * $2))
   sleep 0.5
 }
 
@@ -135,4 +135,59 @@ seed_registry() {
 shot() {
   import -window root "$SHOTS/$1.png" || fail "no screenshot $1"
   echo "screenshot $SHOTS/$1.png"
+}
+
+# expect_alarm NAME ZERO_MS LIMIT_MS: waits for the alarm of the instant ZERO_MS and checks
+# it was heard before LIMIT_MS after it; sets ON (its first sound) and LATE.
+expect_alarm() {
+  local name=$1 zero=$2 limit=$3 left
+  left=$(((zero - $(now_ms)) / 1000 + 10))
+  wait_for $left '[ -n "$(sound_on_after $((zero - 3000)))" ]' || fail "no alarm heard by 10 s after its instant"
+  ON=$(sound_on_after $((zero - 3000)))
+  LATE=$((ON - zero))
+  echo "$name: alarm heard $LATE ms after its instant"
+  [ "$LATE" -ge -100 ] && [ "$LATE" -lt "$limit" ] || fail "lateness $LATE ms outside [-100, $limit) ms"
+}
+
+# expect_silenced_by X Y: the alarm sounding since $ON stops after a click at X,Y and
+# stays silent.
+expect_silenced_by() {
+  local clicked off
+  [ -z "$(sound_off_after "$ON")" ] || fail "the alarm stopped by itself"
+  clicked=$(now_ms)
+  click "$1" "$2"
+  wait_for 3 '[ -n "$(sound_off_after "$ON")" ]' || fail "the click did not silence the alarm"
+  off=$(sound_off_after "$ON")
+  echo "silent $((off - clicked)) ms after the click"
+  sleep 1.5
+  [ -z "$(sound_on_after $((off + 1)))" ] || fail "the alarm sounded again after the click"
+}
+
+# expect_next_snooze PROGRAM ZERO_MS: repeat 1 was used; the next sounding of channel 0
+# lies after ZERO_MS and its entry (3 s before it) waits with the service.
+expect_next_snooze() {
+  local next
+  [ "$(registry_value AlarmRepeat0)" = dword:00000001 ] || fail "AlarmRepeat0 is $(registry_value AlarmRepeat0)"
+  next=$(datetime_ms AlarmNextDt0)
+  [ "$next" -gt "$2" ] || fail "AlarmNextDt0 did not move past the alarm's instant"
+  [ "$(entry_due_ms "$1")" = $((next - 3000)) ] ||
+    fail "service entry due at $(entry_due_ms "$1"), expected 3 s before the next snooze $next"
+  echo "next snooze $(((next - $2) / 1000)) s after the instant, entry with the service"
+}
+
+# close_by_exit TITLE FILE_X: File, then its third item ("Exit"); the service entry of
+# the program must outlive it.
+close_by_exit() {
+  local title=$1 program=${1,,} due
+  due=$(entry_due_ms "$program")
+  menu_pick "$2" 3
+  WANTED_TITLE=$title
+  wait_for 5 '[ -z "$(window_of "$WANTED_TITLE")" ]' || fail "Exit did not close the program"
+  [ -n "$due" ] && [ "$(entry_due_ms "$program")" = "$due" ] || fail "the service entry did not outlive the program"
+}
+
+# expect_cold_start TITLE: the service started the program with "AppRunAtTime".
+expect_cold_start() {
+  wait_window "$1" 5 || fail "the service's cold start shows no window"
+  tr '\0' ' ' </proc/"$WINDOW_PID"/cmdline | grep -q AppRunAtTime || fail "the started program lacks AppRunAtTime"
 }

@@ -27,6 +27,7 @@ CHECK1="157 74"
 STOP="230 456"
 FILE_BUTTON=32
 ALARM_BUTTON=200
+DIALOG_CANCEL=103
 
 make_tree
 start_sound
@@ -42,55 +43,27 @@ due=$(entry_due_ms ticora)
 [ -n "$SHOTS" ] && shot ticora-counting
 
 if [ "$MODE" = cold ]; then
-  # File, then the last item ("Exit") from the keyboard.
-  menu_keys $FILE_BUTTON Up Return
-  wait_for 5 '[ -z "$(window_of Ticora)" ]' || fail "Exit did not close the program"
-  [ "$(entry_due_ms ticora)" = "$due" ] || fail "the service entry did not outlive the program"
+  close_by_exit Ticora $FILE_BUTTON
   echo "program closed $(((zero - $(now_ms)) / 1000)) s before the zero instant"
-fi
-
-left=$(((zero - $(now_ms)) / 1000 + 10))
-wait_for $left '[ -n "$(sound_on_after $((zero - 3000)))" ]' || fail "no alarm heard by 10 s after the zero instant"
-on=$(sound_on_after $((zero - 3000)))
-late=$((on - zero))
-limit=1000
-[ "$MODE" = cold ] && limit=2000
-echo "ticora $MODE: alarm heard $late ms after the zero instant"
-[ "$late" -ge -100 ] && [ "$late" -lt "$limit" ] || fail "lateness $late ms outside [-100, $limit) ms"
-
-if [ "$MODE" = cold ]; then
-  wait_window Ticora 5 || fail "the service's cold start shows no window"
-  wait_for 3 '[ "$(cat /proc/$WINDOW_PID/cmdline 2>/dev/null | tr "\0" " ")" != "" ]'
-  tr '\0' ' ' </proc/"$WINDOW_PID"/cmdline | grep -q AppRunAtTime || fail "the started program lacks AppRunAtTime"
+  expect_alarm "ticora cold" "$zero" 2000
+  expect_cold_start Ticora
+else
+  expect_alarm "ticora running" "$zero" 1000
 fi
 sleep 1
 [ -n "$SHOTS" ] && shot ticora-sounding
-[ -z "$(sound_off_after "$on")" ] || fail "the alarm stopped by itself"
-
-clicked=$(now_ms)
-click $STOP
-wait_for 3 '[ -n "$(sound_off_after "$on")" ]' || fail "Stop Alarm did not silence the alarm"
-off=$(sound_off_after "$on")
-echo "silent $((off - clicked)) ms after the Stop Alarm click"
-sleep 1.5
-[ -z "$(sound_on_after $((off + 1)))" ] || fail "the alarm sounded again after Stop Alarm"
-
-# The first sounding used repeat 1; the next one waits in the service for its snooze.
-[ "$(registry_value AlarmRepeat0)" = dword:00000001 ] || fail "AlarmRepeat0 is $(registry_value AlarmRepeat0)"
-next=$(datetime_ms AlarmNextDt0)
-[ "$next" -gt "$zero" ] || fail "AlarmNextDt0 did not move past the zero instant"
-[ "$(entry_due_ms ticora)" = $((next - 3000)) ] ||
-  fail "service entry due at $(entry_due_ms ticora), expected 3 s before the next snooze $next"
-echo "next snooze $(((next - zero) / 1000)) s after the zero instant, entry with the service"
+expect_silenced_by $STOP
+expect_next_snooze ticora "$zero"
 
 if [ -n "$SHOTS" ]; then
   shot ticora-after-zero
   click $ALARM_BUTTON 510
   sleep 0.8
   shot ticora-alarm-dialog
-  xdotool key Escape
+  click $DIALOG_CANCEL 510
   sleep 0.5
-  menu_keys $FILE_BUTTON Down Down Return
+  menu_pick $FILE_BUTTON 2
+  wait_for 3 '[ -n "$(window_of "About Ticora")" ]' || fail "File, About Ticora shows no About box"
   sleep 0.5
   shot ticora-about
 fi
