@@ -7,19 +7,15 @@
 #include <optional>
 #include <string>
 
-#include "windef.h"
+#include "ce_calendar.h"
 
 namespace ce::headless {
 
-struct CivilTime {
-  int year = 1970, month = 1, day = 1;
-  int hour = 0, minute = 0, second = 0, millisecond = 0;
-};
-
-// Local wall time is counted in ms since 1970-01-01 00:00 local, as if local were UTC.
-std::optional<int64_t> WallMsFromCivil(const CivilTime& t);  // nullopt when out of range
-CivilTime CivilFromWallMs(int64_t wallMs);
-std::optional<int64_t> WallMsFromSystemTime(const SYSTEMTIME& st);
+// Wall time is local wall ms, as the calendar counts it.
+using ce::CivilFromWallMs;
+using ce::CivilTime;
+using ce::WallMsFromCivil;
+using ce::WallMsFromSystemTime;
 
 // "2026-12-22 07:29:43"
 std::optional<int64_t> ParseClock(const std::string& text);
