@@ -4,11 +4,10 @@
 
 #include <iterator>
 
-#include "aygshell.h"
 #include "cestring.h"
 #include "color_choice.h"
-#include "menu_bar.h"
 #include "settings.h"
+#include "settings_dialog_frame.h"
 #include "settings_dialog_ids.h"
 
 namespace {
@@ -28,7 +27,6 @@ constexpr int kPointsPerInch = 72;
 constexpr int kFallbackDpi = 96;
 
 // Live from one opening to the next: the buttons paint with the brushes until then.
-HWND DialogMenuBar = nullptr;
 COLORREF WorkingColor[kRowCount] = {};
 HBRUSH WorkingBrush[kRowCount] = {};
 
@@ -58,14 +56,6 @@ class DialogDc {
   HWND dialog_;
   HDC dc_;
 };
-
-bool IsChecked(HWND dialog, int id) {
-  return SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void SetChecked(HWND dialog, int id, bool checked) {
-  SendDlgItemMessageW(dialog, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
 
 // Selects the item equal to `text` (not case-sensitive), else the first one.
 void SelectItem(HWND dialog, int id, const WCHAR* text) {
@@ -98,38 +88,23 @@ void FillFaceList(HWND dialog, HDC dc, int id, const WCHAR* face) {
   SelectItem(dialog, id, face);
 }
 
-void FinishFontDialog(HWND dialog, INT_PTR result) {
-  DestroyWindow(DialogMenuBar);
-  DialogMenuBar = nullptr;
-  EndDialog(dialog, result);
-}
-
-INT_PTR OnInitDialog(HWND dialog) {
-  DialogMenuBar = CreateDialogMenuBar(dialog);
+void FillFontDialog(HWND dialog) {
   for (int r = 0; r < kRowCount; ++r) {
     WorkingColor[r] = *RowColor(gAppSettings, r);
     if (WorkingBrush[r]) DeleteObject(WorkingBrush[r]);
     WorkingBrush[r] = CreateSolidBrush(WorkingColor[r]);
   }
-
-  SHINITDLGINFO init{};
-  init.dwMask = SHIDIM_FLAGS;
-  init.hDlg = dialog;
-  init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
-  SHInitDialog(&init);
-
   for (const FontRow& row : kFontRows) SetDlgItemTextW(dialog, row.colorButton, u"");
   for (int r = 0; r < kRowCount; ++r) {
     LOGFONTW empty{};
     const LOGFONTW* font = FontField(gAppSettings, r);
     FillFontRow(dialog, kFontRows[r], font ? *font : empty);
   }
-  SetChecked(dialog, kClearTypeBox, gAppSettings.ClearTypeEnable != 0);
-  return TRUE;
+  SetButtonChecked(dialog, kClearTypeBox, gAppSettings.ClearTypeEnable != 0);
 }
 
-void OnOk(HWND dialog) {
-  bool clearType = IsChecked(dialog, kClearTypeBox);
+void ReadFontDialog(HWND dialog) {
+  bool clearType = IsButtonChecked(dialog, kClearTypeBox);
   gAppSettings.ClearTypeEnable = clearType ? 1 : 0;
   for (int r = 0; r < kRowCount; ++r) {
     if (LOGFONTW* font = FontField(gAppSettings, r)) {
@@ -138,8 +113,6 @@ void OnOk(HWND dialog) {
     }
     *RowColor(gAppSettings, r) = WorkingColor[r];
   }
-  SaveOptions(gAppSettings);
-  FinishFontDialog(dialog, IDOK);
 }
 
 // The row whose colour button is `id`, or -1.
@@ -147,6 +120,19 @@ int RowOfColorButton(int id) {
   for (int r = 0; r < kRowCount; ++r)
     if (kFontRows[r].colorButton == id) return r;
   return -1;
+}
+
+bool OnClick(HWND dialog, int id, HWND) {
+  int r = RowOfColorButton(id);
+  if (r < 0) return false;
+  // No repaint asked for: the button takes the new brush when it next paints.
+  ChooseDisplayColor(dialog, &WorkingColor[r], &WorkingBrush[r]);
+  return true;
+}
+
+HBRUSH RowBrush(int id) {
+  int r = RowOfColorButton(id);
+  return r >= 0 ? WorkingBrush[r] : nullptr;
 }
 
 }  // namespace
@@ -176,8 +162,8 @@ void FillFontRow(HWND dialog, const FontRow& row, LOGFONTW font) {
   FillWeightList(dialog, row.weightList, font.lfWeight);
   font.lfFaceName[LF_FACESIZE - 1] = 0;
   FillFaceList(dialog, dc.get(), row.faceList, font.lfFaceName);
-  SetChecked(dialog, row.italicBox, font.lfItalic != 0);
-  SetChecked(dialog, row.underlineBox, font.lfUnderline != 0);
+  SetButtonChecked(dialog, row.italicBox, font.lfItalic != 0);
+  SetButtonChecked(dialog, row.underlineBox, font.lfUnderline != 0);
 }
 
 void ReadFontRow(HWND dialog, const FontRow& row, LOGFONTW* font) {
@@ -199,41 +185,12 @@ void ReadFontRow(HWND dialog, const FontRow& row, LOGFONTW* font) {
   GetDlgItemTextW(dialog, row.faceList, face, LF_FACESIZE);
   if (face[0]) wcscpy(font->lfFaceName, face);
 
-  font->lfItalic = IsChecked(dialog, row.italicBox) ? 1 : 0;
-  font->lfUnderline = IsChecked(dialog, row.underlineBox) ? 1 : 0;
+  font->lfItalic = IsButtonChecked(dialog, row.italicBox) ? 1 : 0;
+  font->lfUnderline = IsButtonChecked(dialog, row.underlineBox) ? 1 : 0;
 }
 
 INT_PTR CALLBACK FontDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      return OnInitDialog(dialog);
-
-    case WM_COMMAND: {
-      int id = LOWORD(wParam);
-      if (id == IDOK) {
-        OnOk(dialog);
-        return 0;
-      }
-      if (id == IDCANCEL) {
-        FinishFontDialog(dialog, IDCANCEL);
-        return 0;
-      }
-      if (HIWORD(wParam) == BN_CLICKED) {
-        if (int r = RowOfColorButton(id); r >= 0) {
-          // No repaint asked for: the button takes the new brush when it next paints.
-          ChooseDisplayColor(dialog, &WorkingColor[r], &WorkingBrush[r]);
-          return 0;
-        }
-      }
-      break;
-    }
-
-    case WM_CTLCOLORBTN: {
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      if (int r = RowOfColorButton(GetDlgCtrlID(reinterpret_cast<HWND>(lParam))); r >= 0)
-        return reinterpret_cast<INT_PTR>(WorkingBrush[r]);
-      break;
-    }
-  }
-  return DefWindowProcW(dialog, msg, wParam, lParam);
+  static constexpr SettingsDialogHandlers kHandlers = {FillFontDialog, ReadFontDialog, OnClick,
+                                                       RowBrush};
+  return RunSettingsDialogMessage(kHandlers, dialog, msg, wParam, lParam);
 }

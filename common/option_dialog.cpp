@@ -2,12 +2,11 @@
 // that cannot be used are dropped without a word and leave the stored value in place.
 #include "option_dialog.h"
 
-#include "aygshell.h"
 #include "cestring.h"
 #include "color_choice.h"
 #include "file_choosers.h"
-#include "menu_bar.h"
 #include "settings.h"
+#include "settings_dialog_frame.h"
 #include "settings_dialog_ids.h"
 
 namespace {
@@ -23,17 +22,8 @@ constexpr int kPlayerTextLimit = MAX_PATH - 1;
 constexpr const WCHAR* kTestSound = u"\\windows\\alarm1.wav";
 
 // Lives from one opening to the next: the swatch paints with the brush until the next one.
-HWND DialogMenuBar = nullptr;
 COLORREF WorkingColor = 0;
 HBRUSH WorkingBrush = nullptr;
-
-bool IsChecked(HWND dialog, int id) {
-  return SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void SetChecked(HWND dialog, int id, bool checked) {
-  SendDlgItemMessageW(dialog, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
 
 // A decimal number at the start of the control's text (blanks and a sign allowed).
 bool ReadNumber(HWND dialog, int id, int* value) {
@@ -102,13 +92,13 @@ void FillOptionDialog(HWND dialog, const AppSettings& s) {
   FillNumberField(dialog, kIds.repeatEdit, s.AlarmMaxRepeat);
   FillNumberField(dialog, kIds.fadeinEdit, s.AlarmFadeinSec);
   if (const LONG* clock24 = Clock24HRField(s))
-    SetChecked(dialog, *clock24 ? kIds.hour24Radio : kIds.hour12Radio, true);
-  SetChecked(dialog, kIds.associationBox, s.UseFileAssociation != 0);
+    SetButtonChecked(dialog, *clock24 ? kIds.hour24Radio : kIds.hour12Radio, true);
+  SetButtonChecked(dialog, kIds.associationBox, s.UseFileAssociation != 0);
   if (s.UseFileAssociation) EnablePlayerChoice(dialog, false);
   SendDlgItemMessageW(dialog, kIds.playerEdit, EM_LIMITTEXT, kPlayerTextLimit, 0);
   SetDlgItemTextW(dialog, kIds.playerEdit, s.ExternalPlayer ? s.ExternalPlayer : u"");
-  SetChecked(dialog, kIds.volumeBox, s.VolumePersistent != 0);
-  SetChecked(dialog, kIds.foregroundBox, s.ForegroundBack != 0);
+  SetButtonChecked(dialog, kIds.volumeBox, s.VolumePersistent != 0);
+  SetButtonChecked(dialog, kIds.foregroundBox, s.ForegroundBack != 0);
   SetDlgItemTextW(dialog, kIds.colorSwatch, u"");
 }
 
@@ -125,15 +115,16 @@ void ReadOptionDialog(HWND dialog, AppSettings& s) {
   if (s.AlarmLengthSec < s.AlarmFadeinSec) s.AlarmFadeinSec = s.AlarmLengthSec;
   ReadNumberField(dialog, kIds.repeatEdit, &s.AlarmMaxRepeat);
 
-  s.UseFileAssociation = IsChecked(dialog, kIds.associationBox) ? 1 : 0;
+  s.UseFileAssociation = IsButtonChecked(dialog, kIds.associationBox) ? 1 : 0;
   // Checked even while the association is used: the template must stay valid for later.
   WCHAR player[MAX_PATH] = {};
   GetDlgItemTextW(dialog, kIds.playerEdit, player, kPlayerTextLimit + 1);
   if (s.ExternalPlayer && IsUsablePlayer(player)) wcscpy(s.ExternalPlayer, player);
 
-  s.VolumePersistent = IsChecked(dialog, kIds.volumeBox) ? 1 : 0;
-  s.ForegroundBack = IsChecked(dialog, kIds.foregroundBox) ? 1 : 0;
-  if (LONG* clock24 = Clock24HRField(s)) *clock24 = IsChecked(dialog, kIds.hour24Radio) ? 1 : 0;
+  s.VolumePersistent = IsButtonChecked(dialog, kIds.volumeBox) ? 1 : 0;
+  s.ForegroundBack = IsButtonChecked(dialog, kIds.foregroundBox) ? 1 : 0;
+  if (LONG* clock24 = Clock24HRField(s))
+    *clock24 = IsButtonChecked(dialog, kIds.hour24Radio) ? 1 : 0;
 }
 
 // Plays the test sound once at the level the button's list shows; the volume goes back.
@@ -151,46 +142,30 @@ void TestLevel(HWND dialog, HWND button, int listId) {
   EnableWindow(button, TRUE);
 }
 
-void FinishOptionDialog(HWND dialog, INT_PTR result) {
-  DestroyWindow(DialogMenuBar);
-  DialogMenuBar = nullptr;
-  EndDialog(dialog, result);
-}
-
-INT_PTR OnInitDialog(HWND dialog) {
-  DialogMenuBar = CreateDialogMenuBar(dialog);
+void FillWithWorkingColor(HWND dialog) {
   WorkingColor = gAppSettings.ColorBack;
   if (WorkingBrush) DeleteObject(WorkingBrush);
   WorkingBrush = CreateSolidBrush(WorkingColor);
-
-  SHINITDLGINFO init{};
-  init.dwMask = SHIDIM_FLAGS;
-  init.hDlg = dialog;
-  init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
-  SHInitDialog(&init);
-
   FillOptionDialog(dialog, gAppSettings);
-  return TRUE;
 }
 
-void OnOk(HWND dialog) {
+void ReadWithWorkingColor(HWND dialog) {
   ReadOptionDialog(dialog, gAppSettings);
   gAppSettings.ColorBack = WorkingColor;
   DeleteObject(gAppSettings.BackBrush);
   gAppSettings.BackBrush = CreateSolidBrush(gAppSettings.ColorBack);
-  SaveOptions(gAppSettings);
-  FinishOptionDialog(dialog, IDOK);
 }
+
+HBRUSH SwatchBrush(int id) { return id == kIds.colorSwatch ? WorkingBrush : nullptr; }
 
 // Button clicks; false for a command this dialog does not act on.
 bool OnClick(HWND dialog, int id, HWND control) {
-  if (!control) control = GetDlgItem(dialog, id);
   if (id == kIds.maxTestButton) {
     TestLevel(dialog, control, kIds.maxLevelList);
   } else if (id == kIds.minTestButton) {
     TestLevel(dialog, control, kIds.minLevelList);
   } else if (id == kIds.associationBox) {
-    EnablePlayerChoice(dialog, !IsChecked(dialog, kIds.associationBox));
+    EnablePlayerChoice(dialog, !IsButtonChecked(dialog, kIds.associationBox));
   } else if (id == kIds.playerBrowseButton) {
     ChooseExternalPlayer(dialog);
   } else if (id == kIds.colorSwatch) {
@@ -212,32 +187,7 @@ DWORD LevelToVolume(UINT level) {
 UINT VolumeToLevel(DWORD volume) { return LOWORD(volume) / kLevelStep; }
 
 INT_PTR CALLBACK OptionDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      return OnInitDialog(dialog);
-
-    case WM_COMMAND: {
-      int id = LOWORD(wParam);
-      if (id == IDOK) {
-        OnOk(dialog);
-        return 0;
-      }
-      if (id == IDCANCEL) {
-        FinishOptionDialog(dialog, IDCANCEL);
-        return 0;
-      }
-      if (HIWORD(wParam) == BN_CLICKED &&
-          OnClick(dialog, id, reinterpret_cast<HWND>(lParam)))
-        return 0;
-      break;
-    }
-
-    case WM_CTLCOLORBTN: {
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == kIds.colorSwatch)
-        return reinterpret_cast<INT_PTR>(WorkingBrush);
-      break;
-    }
-  }
-  return DefWindowProcW(dialog, msg, wParam, lParam);
+  static constexpr SettingsDialogHandlers kHandlers = {FillWithWorkingColor, ReadWithWorkingColor,
+                                                       OnClick, SwatchBrush};
+  return RunSettingsDialogMessage(kHandlers, dialog, msg, wParam, lParam);
 }
