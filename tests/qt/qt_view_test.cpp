@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolButton>
 
 #include "aygshell.h"
 
 #include "qt_button_views.h"
 #include "qt_edit_views.h"
+#include "qt_fonts.h"
 #include "qt_geometry.h"
 #include "qt_mirror.h"
 #include "qt_static_views.h"
@@ -206,6 +208,35 @@ TEST_F(QtView, FontsFollowTheLogFontOfWmSetFont) {
   }
   // Without WM_SETFONT: the dialog's 8-point font, 8 * 96 / 72 handheld pixels.
   EXPECT_EQ(WidgetOfControl(dialog, kCentredText)->font().pixelSize(), 21);
+}
+
+// Ink of a line of digits drawn in black on white with the font of a LOGFONT.
+static double InkOf(const char16_t* face, LONG weight) {
+  LOGFONTW lf{};
+  lf.lfHeight = -33;
+  lf.lfWeight = weight;
+  std::u16string name = face;
+  std::copy(name.begin(), name.end(), lf.lfFaceName);
+  QImage image(400, 100, QImage::Format_Grayscale8);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(ce::qt::FontFromLogFont(lf));
+  painter.setPen(Qt::black);
+  painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("00:05"));
+  painter.end();
+  double ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ink += 255 - qGray(image.pixel(x, y));
+  return ink;
+}
+
+TEST_F(QtView, HeavyWeightsDrawVisiblyHeavierStrokes) {
+  ce::qt::SetScaleForTesting(1);
+  // A face whose bold file carries regular strokes must not make weight 800 look regular.
+  for (const char16_t* face : {u"Tahoma", u"DejaVu Sans"}) {
+    SCOPED_TRACE(QString::fromUtf16(face).toStdString());
+    EXPECT_GT(InkOf(face, 800), 1.25 * InkOf(face, FW_NORMAL));
+  }
 }
 
 TEST_F(QtView, ControlsPaintWithTheColoursTheOwnerAnswers) {

@@ -71,9 +71,11 @@ QFont FontOf(const WindowInfo& info) {
 }
 
 void RegisterHandheldFonts() {
-  // Debian's fonts-wine ships these without indexing them for fontconfig.
-  for (const char* path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-    if (QFile::exists(QString::fromUtf8(path))) QFontDatabase::addApplicationFont(QString::fromUtf8(path));
+  // Debian's fonts-wine ships this without indexing it for fontconfig. Only the regular
+  // face: its "Bold" companion has bold widths but regular strokes, so weights from 600
+  // up would draw thin; without it Qt emboldens the regular outlines.
+  const QString path = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+  if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
 }
 
 }  // namespace ce::qt
