@@ -31,6 +31,7 @@ struct Services {
   std::vector<std::string> calls;
   bool colorOk = false;
   COLORREF color = 0;
+  std::vector<std::u16string> families = {u"Tahoma", u"@Vertical", u"Zeta Sans", u"Alpha Serif"};
 };
 Services g_services;
 
@@ -39,9 +40,7 @@ int64_t FixedClock() { return 0; }
 ce::ServiceOps RecordingServices() {
   ce::ServiceOps ops;
   ops.logical_dpi = [] { return g_services.dpi; };
-  ops.font_families = [] {
-    return std::vector<std::u16string>{u"Tahoma", u"@Vertical", u"Zeta Sans", u"Alpha Serif"};
-  };
+  ops.font_families = [] { return g_services.families; };
   ops.get_volume = [](DWORD* v) -> MMRESULT {
     g_services.calls.push_back("get");
     if (!g_services.volumeReadable) return 1;
@@ -227,6 +226,15 @@ TEST_F(SettingsDialogTest, FontRowsAtAnotherResolutionKeepWhatTheyDoNotEdit) {
   EXPECT_EQ(font->lfStrikeOut, 1);
   EXPECT_EQ(font->lfCharSet, DEFAULT_CHARSET);
   EXPECT_EQ(font->lfWeight, 800);
+}
+
+TEST_F(SettingsDialogTest, NoFontFamiliesKeepTheStoredFaces) {
+  g_services.families = {u"@Vertical only"};
+  HWND dialog = Open(settings_dialogs::kFontDialogResource, FontDialogProc);
+  EXPECT_EQ(SendDlgItemMessageW(dialog, kFontRows[0].faceList, CB_GETCOUNT, 0, 0), 0);
+  Command(dialog, IDOK);
+  for (int i = 0; i < kFontFieldCount; ++i)
+    EXPECT_EQ(std::u16string(FontField(gAppSettings, i)->lfFaceName), u"Tahoma") << i;
 }
 
 TEST_F(SettingsDialogTest, FontCancelKeepsRecordsAndNextOpeningStartsFromThem) {
