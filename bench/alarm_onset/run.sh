@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Alarm onset: Ticora on the real parts (Xvfb, private sound server, the run-at-time
+# service); channel 1 holds 20 s and is started by a click; the delay from its zero
+# instant (AlarmNextDt0) to the first sound on the sink's monitor, RUNS times with the
+# program running and RUNS times with it closed (cold start by the service). A cold run
+# also gives the service's start of the program (exec) and the moment the wake-up was
+# handled (the panel's 15-s fallback entry written), both from the service's due time;
+# between them lie the frame's creation and the start-up's wait for a second boundary.
+# About 25 s a run.
+#   bench/alarm_onset/run.sh BUILD_DIR [RUNS]     (default 10)
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+FIXTURES="$here/../../tests/fixtures"
+if [ -z "${REALRUN_SESSION:-}" ]; then
+  export REALRUN_SESSION=1
+  exec "$FIXTURES/x-session.sh" run "$0" "$@"
+fi
+build=${1:?usage: $0 BUILD_DIR [RUNS]}
+RUNS=${2:-10}
+PROGRAM=$build/bin/ticora
+SOUND_WATCH=$build/tests/realrun/sound_watch
+. "$here/../../tests/realrun/session.sh"
+. "$here/../stats.sh"
+CHECK1="157 74" STOP="230 456" FILE_BUTTON=32
+
+# Process start of PID as wall-clock milliseconds: the kernel counts it in 1/100 s since
+# boot, and now minus the uptime (also in 1/100 s) is the boot's wall-clock moment.
+exec_ms() {
+  local ticks now uptime
+  ticks=$(awk '{ print $22 }' /proc/"$1"/stat)
+  now=$(now_ms)
+  uptime=$(awk '{ sub("\\.", "", $1); print $1 }' /proc/uptime)
+  echo $((now - uptime * 10 + ticks * 10))
+}
+
+# One sounding: start channel 1, (cold: close), hear it, stop it, stop the channel.
+one_run() {
+  local mode=$1 zero due handled
+  click $CHECK1
+  wait_for 5 '[ "$(registry_value AlarmEnabled)" = dword:00000001 ]' || fail "the click did not start channel 1"
+  zero=$(datetime_ms AlarmNextDt0)
+  due=$((zero - 3000))
+  if [ "$mode" = cold ]; then
+    close_by_exit Ticora $FILE_BUTTON
+    wait_for 30 '[ -n "$(window_of Ticora)" ]' || fail "no cold start"
+    wait_window Ticora
+    wait_for 5 '[ "$(entry_due_ms ticora)" != "$due" ]' || fail "the wake-up was not handled"
+    handled=$(stat -c '%.3Y' "$XDG_STATE_HOME"/quorlane/runat/*ticora* | tr -d .)
+    EXEC+=($(($(exec_ms "$WINDOW_PID") - due)))
+    HANDLED+=($((handled - due)))
+  fi
+  expect_alarm "run $mode" "$zero" 5000 >/dev/null
+  if [ "$mode" = cold ]; then COLD+=("$LATE"); else WARM+=("$LATE"); fi
+  sleep 0.5
+  click $STOP
+  sleep 0.5
+  click $CHECK1
+  wait_for 5 '[ "$(registry_value AlarmEnabled)" = dword:00000000 ]' || fail "the click did not stop channel 1"
+  sleep 1
+}
+
+make_tree
+start_sound
+seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmTime0"=dword:00000014'
+WARM=() COLD=() EXEC=() HANDLED=()
+start_program "$PROGRAM"
+for ((i = 0; i < RUNS; i++)); do one_run running; done
+for ((i = 0; i < RUNS; i++)); do one_run cold; done
+report "alarm onset, program running" ms "${WARM[@]}"
+report "alarm onset, cold start" ms "${COLD[@]}"
+report "cold: service due to exec" ms "${EXEC[@]}"
+report "cold: service due to wake-up handled" ms "${HANDLED[@]}"
