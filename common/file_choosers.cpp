@@ -27,7 +27,7 @@ const WCHAR kPlayerFilter[] =
 bool ShowOpenFileDialog(HWND owner, int editId, LPCWSTR filter, DWORD maxFile, LPCWSTR title,
                         LPWSTR file) {
   WCHAR initialDir[MAX_PATH] = {};
-  GetDlgItemTextW(owner, editId, initialDir, MAX_PATH - 1);
+  GetDlgItemTextW(owner, editId, initialDir, MAX_PATH);  // up to 259 characters
   // The folder is the text up to its last backslash; a bare name is handed over whole.
   if (WCHAR* lastSlash = wcsrchr(initialDir, u'\\')) *lastSlash = 0;
 

@@ -15,7 +15,9 @@ TEST_F(FileChooserTest, StartsInTheFolderOfTheTypedPath) {
   };
   for (const Case& c : {Case{u"\\My Documents\\Alarms\\wake.mp3", u"\\My Documents\\Alarms"}, Case{u"", u""},
                         Case{u"wake.mp3", u"wake.mp3"}, Case{u"\\wake.mp3", u""},
-                        Case{u"\\My Documents\\", u"\\My Documents"}}) {
+                        Case{u"\\My Documents\\", u"\\My Documents"},
+                        // 259 characters, the most the edit hands over: its last one counts.
+                        Case{u"\\" + std::u16string(257, u'd') + u"\\", u"\\" + std::u16string(257, u'd')}}) {
     SCOPED_TRACE(Utf8(c.typed));
     SetDlgItemTextW(hwnd, 1008, c.typed.c_str());
     ChooseAlarmFile(hwnd, 1);
