@@ -77,15 +77,21 @@ BOOL OnInitDialog(HWND panel) {
   return TRUE;
 }
 
+// The end of every change a person makes to the channels: the wake-up entry, the
+// next-alarm line, then the save.
+void FinishUserChange(HWND panel) {
+  ScheduleWakeUp(panel, gAppSettings);
+  ShowNextAlarm(panel, gAppSettings);
+  SaveStatus(gAppSettings);
+}
+
 void ToggleChannel(HWND panel, AlarmChannel c) {
   if (gAppSettings.LockAlarmEnable) return;
   gAppSettings.AlarmEnabled ^= 1 << c;
   StopAlarm(panel);
   ArmChannel(panel, gAppSettings, c);
   ShowAlarmLabel(panel, gAppSettings, c);
-  ScheduleWakeUp(panel, gAppSettings);
-  ShowNextAlarm(panel, gAppSettings);
-  SaveStatus(gAppSettings);
+  FinishUserChange(panel);
 }
 
 void ToggleLock() {
@@ -196,9 +202,7 @@ LRESULT ApplyToAllChannels(HWND panel, UINT mode) {
     ArmChannel(panel, gAppSettings, c);
     ShowAlarmLabel(panel, gAppSettings, c);
   }
-  ScheduleWakeUp(panel, gAppSettings);
-  ShowNextAlarm(panel, gAppSettings);
-  SaveStatus(gAppSettings);
+  FinishUserChange(panel);
   return 0;
 }
 
