@@ -15,6 +15,7 @@
 #include "qt_fonts.h"
 #include "qt_geometry.h"
 #include "qt_mirror.h"
+#include "qt_paint.h"
 #include "qt_static_views.h"
 #include "qt_test_support.h"
 
@@ -210,19 +211,19 @@ TEST_F(QtView, FontsFollowTheLogFontOfWmSetFont) {
   EXPECT_EQ(WidgetOfControl(dialog, kCentredText)->font().pixelSize(), 21);
 }
 
-// Ink of a line of digits drawn in black on white with the font of a LOGFONT.
-static double InkOf(const char16_t* face, LONG weight) {
+// Ink of a line of digits drawn in black on white by the driver with a LOGFONT's font.
+static double InkOf(const char16_t* face, LONG height, LONG weight) {
   LOGFONTW lf{};
-  lf.lfHeight = -33;
+  lf.lfHeight = height;
   lf.lfWeight = weight;
   std::u16string name = face;
   std::copy(name.begin(), name.end(), lf.lfFaceName);
-  QImage image(400, 100, QImage::Format_Grayscale8);
+  QImage image(600, 200, QImage::Format_Grayscale8);
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setFont(ce::qt::FontFromLogFont(lf));
   painter.setPen(Qt::black);
-  painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("00:05"));
+  ce::qt::DrawTextLines(painter, image.rect(), QStringLiteral("00:05"), Qt::AlignHCenter, true);
   painter.end();
   double ink = 0;
   for (int y = 0; y < image.height(); ++y)
@@ -232,11 +233,13 @@ static double InkOf(const char16_t* face, LONG weight) {
 
 TEST_F(QtView, HeavyWeightsDrawVisiblyHeavierStrokes) {
   ce::qt::SetScaleForTesting(1);
-  // A face whose bold file carries regular strokes must not make weight 800 look regular.
-  for (const char16_t* face : {u"Tahoma", u"DejaVu Sans"}) {
-    SCOPED_TRACE(QString::fromUtf16(face).toStdString());
-    EXPECT_GT(InkOf(face, 800), 1.25 * InkOf(face, FW_NORMAL));
-  }
+  // The handheld face has no heavy style of its own here; glyphs from 64 pixels up are
+  // drawn from outlines, the smaller ones from the glyph cache.
+  for (const char16_t* face : {u"Tahoma", u"DejaVu Sans"})
+    for (LONG height : {-33, -80}) {
+      SCOPED_TRACE(QString::fromUtf16(face).toStdString() + " " + std::to_string(height));
+      EXPECT_GT(InkOf(face, height, 800), 1.25 * InkOf(face, height, FW_NORMAL));
+    }
 }
 
 TEST_F(QtView, ControlsPaintWithTheColoursTheOwnerAnswers) {

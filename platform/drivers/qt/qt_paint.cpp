@@ -1,7 +1,10 @@
 // Colours answered by the owner, and handheld text drawing.
 #include "qt_paint.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainterPath>
 #include <QStringList>
 
 namespace ce::qt {
@@ -38,6 +41,38 @@ QString WithoutMnemonics(const QString& text) {
   return out;
 }
 
+namespace {
+
+// Qt draws glyphs of 64 pixels and more as outlines, and those lose the bold it makes up
+// for a face without a heavy style: the large time digits would come out regular. Gives
+// how much the outlines must widen then (as the glyph cache widens them, a 24th of the
+// size), else 0.
+double LostBoldStrength(const QFont& font) {
+  if (font.weight() < QFont::DemiBold) return 0;
+  const QFontInfo shown(font);
+  if (shown.pixelSize() < 64) return 0;
+  if (QFontDatabase::weight(shown.family(), shown.styleName()) >= QFont::DemiBold) return 0;
+  return shown.pixelSize() / 24.0;
+}
+
+void DrawEmboldenedLine(QPainter& painter, const QRect& lineRect, const QString& line,
+                        Qt::Alignment horizontal, const QFontMetrics& metrics, double strength) {
+  const int width = metrics.horizontalAdvance(line);
+  int x = lineRect.left();
+  if (horizontal & Qt::AlignHCenter) x += (lineRect.width() - width) / 2;
+  else if (horizontal & Qt::AlignRight) x = lineRect.right() + 1 - width;
+  QPainterPath path;
+  path.addText(x, lineRect.top() + metrics.ascent(), painter.font(), line);
+  const QColor colour = painter.pen().color();
+  painter.save();
+  if (!(painter.font().styleStrategy() & QFont::NoAntialias)) painter.setRenderHint(QPainter::Antialiasing);
+  painter.strokePath(path, QPen(colour, strength, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.fillPath(path, colour);
+  painter.restore();
+}
+
+}  // namespace
+
 void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
                    Qt::Alignment horizontal, bool centreVertically) {
   QString normalised = text;
@@ -45,11 +80,13 @@ void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
   const QStringList lines = normalised.split(u'\n');
   const QFontMetrics metrics(painter.font());
   const int lineHeight = metrics.height();
+  const double emboldening = LostBoldStrength(painter.font());
   int top = area.top();
   if (centreVertically) top += (area.height() - lineHeight * int(lines.size())) / 2;
   for (const QString& line : lines) {
     QRect lineRect(area.left(), top, area.width(), lineHeight);
-    painter.drawText(lineRect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine), line);
+    if (emboldening > 0) DrawEmboldenedLine(painter, lineRect, line, horizontal, metrics, emboldening);
+    else painter.drawText(lineRect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine), line);
     top += lineHeight;
   }
 }
