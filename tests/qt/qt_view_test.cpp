@@ -144,6 +144,25 @@ TEST_F(QtView, WidgetsShowTheCoreStateAndFollowItsChanges) {
   EXPECT_EQ(ViewOf<EditView>(dialog, kEdit)->text(), QStringLiteral("changed"));
 }
 
+TEST_F(QtView, EarlierControlsLieOverLaterOnesAndGroupBoxesBehindAll) {
+  ce::qt::SetScaleForTesting(2);
+  HWND dialog = ShowControlsDialog();
+  // A button made after the edit field, over its left part (handheld pixels).
+  HWND late = CreateWindowExW(0, u"BUTTON", u"late", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 118, 20, 10, dialog,
+                              reinterpret_cast<HMENU>(40), GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(late, nullptr);
+  Pump();
+  QWidget* edit = WidgetOfControl(dialog, kEdit);
+  QWidget* button = WidgetOfControl(dialog, 40);
+  QWidget* area = edit->parentWidget();
+  ASSERT_TRUE(button->geometry().intersects(edit->geometry()));
+  QWidget* hit = area->childAt(button->geometry().center());
+  EXPECT_TRUE(hit == edit || edit->isAncestorOf(hit));
+  const QObjectList& stack = area->children();  // bottom first
+  EXPECT_LT(stack.indexOf(WidgetOfControl(dialog, kGroup)), stack.indexOf(WidgetOfControl(dialog, kRadioB)));
+  EXPECT_LT(stack.indexOf(WidgetOfControl(dialog, kGroup)), stack.indexOf(button));
+}
+
 TEST_F(QtView, TabOrderIsTheCreationOrderOfTabStops) {
   HWND dialog = ShowControlsDialog();
   std::vector<QWidget*> expected;

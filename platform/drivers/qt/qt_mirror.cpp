@@ -148,6 +148,15 @@ void AttachMenuBar(const WindowInfo& info) {
   top->PlaceFor(GetWindowInfo(top->hwnd()));
 }
 
+// On the handheld the first control of a template is on top where controls overlap (a
+// combo box over the check box below it), and it takes the click there; group boxes stay
+// behind everything.
+void StackUnderEarlierSiblings(HWND parent, QWidget* widget) {
+  widget->lower();
+  for (auto& [hwnd, m] : Mirrors())
+    if (m.parent == parent && m.kind == ControlKind::GroupBox && m.widget) m.widget->lower();
+}
+
 Mirror* Create(HWND hwnd);
 
 Mirror* Ensure(HWND hwnd) {
@@ -173,6 +182,7 @@ Mirror* Create(HWND hwnd) {
     view = MakeView(info, area);
   }
   if (!view) return nullptr;
+  if (!info.topLevel) StackUnderEarlierSiblings(info.parent, view->widget());
   Mirror& m = Mirrors()[hwnd];
   m = Mirror{info.parent, info.kind, info.topLevel, view, view->widget()};
   view->widget()->setFocusPolicy(FocusPolicyFor(info));
