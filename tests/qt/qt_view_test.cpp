@@ -2,6 +2,7 @@
 // and the colours the owner answers.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -161,6 +162,30 @@ TEST_F(QtView, EarlierControlsLieOverLaterOnesAndGroupBoxesBehindAll) {
   const QObjectList& stack = area->children();  // bottom first
   EXPECT_LT(stack.indexOf(WidgetOfControl(dialog, kGroup)), stack.indexOf(WidgetOfControl(dialog, kRadioB)));
   EXPECT_LT(stack.indexOf(WidgetOfControl(dialog, kGroup)), stack.indexOf(button));
+}
+
+TEST_F(QtView, ListsDropDownBelowThemselvesWithinTheirTemplateHeight) {
+  ce::qt::SetScaleForTesting(2);
+  HWND dialog = ShowControlsDialog();
+  for (int id : {kComboEdit, kComboList}) {
+    SCOPED_TRACE(id);
+    auto* combo = ViewOf<ComboView>(dialog, id);
+    ASSERT_NE(combo, nullptr);
+    for (int i = 0; i < 30; ++i)
+      SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"item"));
+    Pump();
+    combo->showPopup();
+    Pump();
+    QWidget* popup = combo->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    // Both templates are 60 units high: 12 for the edit, 48 for the drop-down.
+    const int dropDown = ce::qt::DialogUnitsToPixels(RECT{0, 0, 0, 60}).height() - combo->height();
+    EXPECT_GE(popup->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height())).y() - 1);
+    EXPECT_LE(popup->height(), dropDown + 8);
+    EXPECT_GE(combo->DropDownRows(), 3);
+    combo->hidePopup();
+    Pump();
+  }
 }
 
 TEST_F(QtView, TabOrderIsTheCreationOrderOfTabStops) {

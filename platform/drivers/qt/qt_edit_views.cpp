@@ -2,8 +2,11 @@
 #include "qt_edit_views.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
@@ -15,6 +18,26 @@ namespace ce::qt {
 namespace {
 
 int MaxLengthFor(int textLimit) { return textLimit > 0 ? textLimit : 32767; }
+
+// A list without an edit field drops down below itself like the others, not as a menu
+// laid over the screen around the current item.
+class DropDownBelowStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
+QStyle* DropDownBelow() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new DropDownBelowStyle;
+    style->setParent(qApp);
+  }
+  return style;
+}
 
 }  // namespace
 
@@ -72,6 +95,7 @@ void EditView::ShowState(const WindowInfo& info) {
 bool EditView::TakeUncommittedText(std::u16string* text) { return TakeTyped(text); }
 
 ComboView::ComboView(HWND hwnd, bool withEdit, QWidget* parent) : QComboBox(parent), ControlView(hwnd) {
+  setStyle(DropDownBelow());
   if (withEdit) {
     field_ = new TypingField(hwnd, this);
     setLineEdit(field_);
@@ -94,6 +118,17 @@ ComboView::ComboView(HWND hwnd, bool withEdit, QWidget* parent) : QComboBox(pare
 
 int ComboView::EditHeight(int templateHeight) {
   return std::min(templateHeight, DialogUnitsToPixels(RECT{0, 0, 0, kComboEditUnits}).height());
+}
+
+int ComboView::DropDownRows() const {
+  const int dropDown = templateHeight_ - height();
+  const int row = std::max(1, view()->sizeHintForRow(0) > 0 ? view()->sizeHintForRow(0) : fontMetrics().height());
+  return std::max(1, dropDown / row);
+}
+
+void ComboView::showPopup() {
+  setMaxVisibleItems(DropDownRows());
+  QComboBox::showPopup();
 }
 
 void ComboView::ShowState(const WindowInfo& info) {

@@ -50,9 +50,14 @@ class ComboView : public QComboBox, public ControlView {
   bool TakeUncommittedText(std::u16string* text) override;
   // The height of the edit part; the template's height includes the drop-down.
   static int EditHeight(int templateHeight);
+  // The template's full height: the drop-down shows as many items as fit below the edit.
+  void SetTemplateHeight(int pixels) { templateHeight_ = pixels; }
+  int DropDownRows() const;
+  void showPopup() override;
 
  private:
   TypingField* field_ = nullptr;
+  int templateHeight_ = 0;
 };
 
 }  // namespace ce::qt

@@ -106,7 +106,10 @@ void Place(const WindowInfo& info, Mirror& m) {
     return;
   }
   QRect r = info.hasDialogUnits ? DialogUnitsToPixels(info.dlgRect) : HandheldPixelsToPixels(info.pixelRect);
-  if (info.kind == ControlKind::ComboBox) r.setHeight(ComboView::EditHeight(r.height()));
+  if (info.kind == ControlKind::ComboBox) {
+    static_cast<ComboView*>(m.view)->SetTemplateHeight(r.height());
+    r.setHeight(ComboView::EditHeight(r.height()));
+  }
   w->setGeometry(r);
 }
 
