@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QFontInfo>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -215,6 +216,16 @@ TEST_F(QtInput, MenuBarButtonsAndDropDownsSendTheirCommands) {
   actions[0]->trigger();
   Pump();
   EXPECT_EQ(CodesFor(int(kLockCommand)).size(), 1u);
+
+  // It opens upwards from the bar, whatever room the screen has below, in the bar's font.
+  menu->popup(QPoint(0, 0));
+  Pump();
+  ASSERT_TRUE(menu->isVisible());
+  QToolButton* fileButton = StripButton(dialog, QStringLiteral("File"));
+  EXPECT_LE(menu->geometry().bottom(), fileButton->mapToGlobal(QPoint(0, 0)).y());
+  EXPECT_EQ(menu->geometry().left(), fileButton->mapToGlobal(QPoint(0, 0)).x());
+  EXPECT_EQ(QFontInfo(menu->font()).pixelSize(), QFontInfo(fileButton->font()).pixelSize());
+  menu->hide();
 }
 
 namespace {

@@ -2,11 +2,14 @@
 #include "qt_menu_strip.h"
 
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QMenu>
 #include <QToolButton>
 
 #include "qt_geometry.h"
 #include "qt_input.h"
+
+#include <algorithm>
 
 namespace ce::qt {
 namespace {
@@ -20,6 +23,23 @@ bool SameButtons(const std::vector<MenuBarButtonState>& a, const std::vector<Men
   return true;
 }
 
+// The handheld's menus open upwards from the bar at the bottom of the screen, in the
+// bar's font (a menu is a window of its own and would take the desktop's).
+class UpwardMenu : public QMenu {
+ public:
+  explicit UpwardMenu(QToolButton* button) : QMenu(button), button_(button) {}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    const QPoint corner = button_->mapToGlobal(QPoint(0, 0));
+    move(corner.x(), std::max(0, corner.y() - height()));
+    QMenu::showEvent(event);
+  }
+
+ private:
+  QToolButton* button_;
+};
+
 }  // namespace
 
 void FillMenu(QMenu* menu, HMENU source, HWND owner) {
@@ -32,6 +52,7 @@ void FillMenu(QMenu* menu, HMENU source, HWND owner) {
     QString text = QString::fromStdU16String(item.text);
     if (item.popup) {
       QMenu* sub = menu->addMenu(text);
+      sub->setFont(menu->font());
       sub->setEnabled(!item.grayed);
       HMENU popup = item.popup;
       QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, owner] { FillMenu(sub, popup, owner); });
@@ -100,9 +121,12 @@ void MenuStrip::Rebuild(const WindowInfo& bar) {
     button->setAutoRaise(true);
     button->setProperty("ceCommand", uint(state.command));
     if (state.dropDown && (state.style & TBSTYLE_DROPDOWN)) {
-      auto* menu = new QMenu(button);
+      auto* menu = new UpwardMenu(button);
       HMENU source = state.dropDown;
-      connect(menu, &QMenu::aboutToShow, menu, [menu, source, owner] { FillMenu(menu, source, owner); });
+      connect(menu, &QMenu::aboutToShow, menu, [menu, button, source, owner] {
+        menu->setFont(button->font());
+        FillMenu(menu, source, owner);
+      });
       button->setMenu(menu);
       button->setPopupMode(QToolButton::InstantPopup);
       button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
