@@ -96,6 +96,8 @@ bool EditView::TakeUncommittedText(std::u16string* text) { return TakeTyped(text
 
 ComboView::ComboView(HWND hwnd, bool withEdit, QWidget* parent) : QComboBox(parent), ControlView(hwnd) {
   setStyle(DropDownBelow());
+  // Long items are cut at the list's edge, not shortened with dots in their middle.
+  view()->setTextElideMode(Qt::ElideNone);
   if (withEdit) {
     field_ = new TypingField(hwnd, this);
     setLineEdit(field_);
