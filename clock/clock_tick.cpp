@@ -55,10 +55,10 @@ void CALLBACK ClockTick(HWND panel, UINT, UINT_PTR timerId, DWORD) {
   GetLocalTime(&now);
   const SYSTEMTIME& last = LastShownTime;
   bool forced = timerId == 0;
-  // Each test includes the ones after it: a new day rewrites everything. The month and
-  // year count too, so that a clock set a month ahead shows its new date at once.
-  bool dayChanged = forced || now.wDay != last.wDay || now.wMonth != last.wMonth ||
-                    now.wYear != last.wYear;
+  // Each test includes the ones after it: a new day rewrites everything. Only the day of
+  // the month is compared: a clock set ahead to the same day shows its new date at the
+  // next change of day or forced tick.
+  bool dayChanged = forced || now.wDay != last.wDay;
   bool minuteChanged = dayChanged || now.wHour != last.wHour || now.wMinute != last.wMinute;
   bool secondChanged = minuteChanged || now.wSecond != last.wSecond;
 
