@@ -11,6 +11,7 @@
 #include "menu_bar.h"
 #include "next_alarm.h"
 #include "panel_fonts.h"
+#include "panel_support.h"
 #include "settings.h"
 #include "volume_fade.h"
 #include "wakeup.h"
@@ -22,58 +23,16 @@ using namespace belvan;
 
 namespace {
 
-HWND PanelMenuBar = nullptr;
-bool RecordsLoaded = false;
-
-// A period of 0 (Option key unreadable) would refresh without pause.
-constexpr UINT kFallbackRefreshMs = 1000;
-constexpr int kFallbackWakeSec = 15;
-constexpr UINT kWakeDelayMs = 3000;
+constexpr PanelTimerIds kPanelTimers{kRefreshTimer, kForegroundTimer, kWakeTimerBase};
 // A wake timer sounds its channel only this close to (or past) the channel's instant.
 constexpr int kWakeToleranceSec = 3;
 
-void SendKeepAwakeKey() { keybd_event(VK_RSHIFT, 0, KEYEVENTF_KEYUP | KEYEVENTF_SILENT, 0); }
-
-// Modal dialog `id` over the panel; anything but IDOK when the template is missing.
-INT_PTR RunDialog(HWND panel, WORD id, DLGPROC proc) {
-  LPCDLGTEMPLATEW tmpl = LoadDialogTemplate(id);
-  return tmpl ? DialogBoxIndirectParamW(hInst, tmpl, panel, proc, 0) : IDCANCEL;
-}
-
-// Released by FreeSettings with the other heap members of the record.
-WCHAR* AllocateModulePath() { return new WCHAR[MAX_PATH](); }
-
-void LoadRecords(HWND panel) {
-  ClearSettings(gAppSettings);
-  LoadOptions(gAppSettings);
-  LoadStatus(gAppSettings);
-  PanelMenuBar = CreateMainMenuBar(panel, gAppSettings.LockAlarmEnable);
-  gAppSettings.ModulePath = AllocateModulePath();
-  GetModuleFileNameW(nullptr, gAppSettings.ModulePath, MAX_PATH);
-  RecordsLoaded = true;
-}
-
-// Blocks until the wall clock's seconds change, so that one-second ticks land just after it.
-void WaitForSecondBoundary() {
-  SYSTEMTIME st;
-  GetLocalTime(&st);
-  WORD second = st.wSecond;
-  for (;;) {
-    GetLocalTime(&st);
-    if (st.wSecond != second) return;
-    Sleep(100);
-  }
-}
-
 BOOL OnInitDialog(HWND panel) {
-  if (!RecordsLoaded) LoadRecords(panel);
+  LoadPanelRecordsOnce(panel);
   KillTimer(panel, kRefreshTimer);
   ApplyPanelFonts(panel, gAppSettings);
   ClockTick(panel, WM_TIMER, 0, 0);
-  WaitForSecondBoundary();
-  LONG period = gAppSettings.DisplayRefreshMs;
-  SetTimer(panel, kRefreshTimer, period > 0 ? static_cast<UINT>(period) : kFallbackRefreshMs,
-           ClockTick);
+  StartRefreshTimer(panel, kPanelTimers, ClockTick);
   return TRUE;
 }
 
@@ -96,7 +55,7 @@ void ToggleChannel(HWND panel, AlarmChannel c) {
 
 void ToggleLock() {
   gAppSettings.LockAlarmEnable = gAppSettings.LockAlarmEnable ? 0 : 1;
-  ShowLockState(PanelMenuBar, gAppSettings.LockAlarmEnable);
+  ShowLockState(PanelMenuBar(), gAppSettings.LockAlarmEnable);
   SaveStatus(gAppSettings);
 }
 
@@ -111,7 +70,7 @@ INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kCmdOption:
       StopAlarm(panel);
-      if (RunDialog(panel, kOptionDialogResource, OptionDialogProc) == IDOK) {
+      if (RunPanelDialog(panel, kOptionDialogResource, OptionDialogProc) == IDOK) {
         ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
         // A new 12/24-hour choice shows at once.
         ClockTick(panel, WM_TIMER, 0, 0);
@@ -122,14 +81,14 @@ INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
       return ApplyToAllChannels(panel, id);
     case kCmdAlarm:
       StopAlarm(panel);
-      if (RunDialog(panel, kAlarmDialogResource, AlarmDialogProc) == IDOK)
+      if (RunPanelDialog(panel, kAlarmDialogResource, AlarmDialogProc) == IDOK)
         ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
       return 0;
     case kCmdLock:
       ToggleLock();
       return 0;
     case kCmdFont:
-      if (RunDialog(panel, kFontDialogResource, FontDialogProc) == IDOK)
+      if (RunPanelDialog(panel, kFontDialogResource, FontDialogProc) == IDOK)
         ApplyPanelFonts(panel, gAppSettings);
       return 0;
   }
@@ -152,16 +111,9 @@ INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
   return OnMenuCommand(panel, id, wParam, lParam);
 }
 
-// Wake-up from the run-at-time service: the alarm starts 3 s later from the wake timer.
-// A fallback entry 15 s ahead restarts the program should the handheld sleep again first.
+// Wake-up from the run-at-time service for the channel due first.
 void OnRunAtTime(HWND panel) {
-  AlarmChannel c = NextAlarmChannel(gAppSettings);
-  KillTimer(panel, kWakeTimerBase + c);
-  SendKeepAwakeKey();
-  SYSTEMTIME st{};
-  DateTime fallback = DateTime::Now() + DateTimeSpan(0, 0, 0, kFallbackWakeSec);
-  if (fallback.GetAsSystemTime(st)) CeRunAppAtTime(gAppSettings.ModulePath, &st);
-  SetTimer(panel, kWakeTimerBase + c, kWakeDelayMs, WakeTimerProc);
+  BeginWakeUp(panel, kPanelTimers, NextAlarmChannel(gAppSettings), WakeTimerProc);
 }
 
 // Whether channel `c` may sound now: a stray wake-up (a start by hand, a stale entry)
@@ -172,12 +124,7 @@ bool IsDueNow(const AppSettings& s, AlarmChannel c) {
 }
 
 void OnDestroy(HWND panel) {
-  StopAlarm(panel);
-  for (AlarmChannel c = 0; c < kChannelCount; ++c) KillTimer(panel, kWakeTimerBase + c);
-  KillTimer(panel, kRefreshTimer);
-  KillTimer(panel, kForegroundTimer);
-  DestroyWindow(PanelMenuBar);
-  PanelMenuBar = nullptr;
+  StopPanel(panel, kPanelTimers);
   ReleasePanelFonts();
   FreeSettings();
 }

@@ -3,6 +3,7 @@
 #include "countdown_tick.h"
 
 #include "cestring.h"
+#include "panel_support.h"
 #include "settings.h"
 #include "timer_ids.h"
 
@@ -74,6 +75,5 @@ void CALLBACK CountdownTick(HWND panel, UINT, UINT_PTR forceMask, DWORD) {
   LastEnabledMask = s.AlarmEnabled;
 
   // While an alarm sounds the handheld must not suspend, even on ticks that wrote nothing.
-  if (IsWindowEnabled(GetDlgItem(panel, kStopAlarmButton)))
-    keybd_event(VK_RSHIFT, 0, KEYEVENTF_KEYUP | KEYEVENTF_SILENT, 0);
+  if (IsWindowEnabled(GetDlgItem(panel, kStopAlarmButton))) SendKeepAwakeKey();
 }

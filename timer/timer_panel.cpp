@@ -12,6 +12,7 @@
 #include "menu_bar.h"
 #include "option_dialog.h"
 #include "panel_fonts.h"
+#include "panel_support.h"
 #include "settings.h"
 #include "timer_ids.h"
 #include "wakeup.h"
@@ -20,56 +21,14 @@ using namespace ticora;
 
 namespace {
 
-HWND PanelMenuBar = nullptr;
-bool RecordsLoaded = false;
-
-// A period of 0 (Option key unreadable) would refresh without pause.
-constexpr UINT kFallbackRefreshMs = 1000;
-constexpr int kFallbackWakeSec = 15;
-constexpr UINT kWakeDelayMs = 3000;
-
-void SendKeepAwakeKey() { keybd_event(VK_RSHIFT, 0, KEYEVENTF_KEYUP | KEYEVENTF_SILENT, 0); }
-
-// Modal dialog `id` over the panel; anything but IDOK when the template is missing.
-INT_PTR RunDialog(HWND panel, WORD id, DLGPROC proc) {
-  LPCDLGTEMPLATEW tmpl = LoadDialogTemplate(id);
-  return tmpl ? DialogBoxIndirectParamW(hInst, tmpl, panel, proc, 0) : IDCANCEL;
-}
-
-// Released by FreeSettings with the other heap members of the record.
-WCHAR* AllocateModulePath() { return new WCHAR[MAX_PATH](); }
-
-void LoadRecords(HWND panel) {
-  ClearSettings(gAppSettings);
-  LoadOptions(gAppSettings);
-  LoadStatus(gAppSettings);
-  PanelMenuBar = CreateMainMenuBar(panel, gAppSettings.LockAlarmEnable);
-  gAppSettings.ModulePath = AllocateModulePath();
-  GetModuleFileNameW(nullptr, gAppSettings.ModulePath, MAX_PATH);
-  RecordsLoaded = true;
-}
-
-// Blocks until the wall clock's seconds change, so that one-second ticks land just after it.
-void WaitForSecondBoundary() {
-  SYSTEMTIME st;
-  GetLocalTime(&st);
-  WORD second = st.wSecond;
-  for (;;) {
-    GetLocalTime(&st);
-    if (st.wSecond != second) return;
-    Sleep(100);
-  }
-}
+constexpr PanelTimerIds kPanelTimers{kRefreshTimer, kForegroundTimer, kWakeTimerBase};
 
 BOOL OnInitDialog(HWND panel) {
-  if (!RecordsLoaded) LoadRecords(panel);
+  LoadPanelRecordsOnce(panel);
   KillTimer(panel, kRefreshTimer);
   ApplyPanelFonts(panel, gAppSettings);
   CountdownTick(panel, WM_TIMER, kForceAllChannels, 0);
-  WaitForSecondBoundary();
-  LONG period = gAppSettings.DisplayRefreshMs;
-  SetTimer(panel, kRefreshTimer, period > 0 ? static_cast<UINT>(period) : kFallbackRefreshMs,
-           CountdownTick);
+  StartRefreshTimer(panel, kPanelTimers, CountdownTick);
   return TRUE;
 }
 
@@ -117,7 +76,7 @@ int DurationListChannel(int id) {
 
 void ToggleLock(HWND panel) {
   gAppSettings.LockAlarmEnable = gAppSettings.LockAlarmEnable ? 0 : 1;
-  ShowLockState(PanelMenuBar, gAppSettings.LockAlarmEnable);
+  ShowLockState(PanelMenuBar(), gAppSettings.LockAlarmEnable);
   BOOL unlocked = !gAppSettings.LockAlarmEnable;
   for (int c = 0; c < kChannelCount; ++c)
     for (int id : {kHoursList[c], kMinutesList[c], kSecondsList[c], kResetButton[c]})
@@ -136,7 +95,7 @@ INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kCmdOption:
       StopAlarm(panel);
-      if (RunDialog(panel, kOptionDialogResource, OptionDialogProc) == IDOK)
+      if (RunPanelDialog(panel, kOptionDialogResource, OptionDialogProc) == IDOK)
         ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
       return 0;
     case kCmdStartAll:
@@ -144,14 +103,14 @@ INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
       return ApplyToAllChannels(panel, id);
     case kCmdAlarm:
       StopAlarm(panel);
-      if (RunDialog(panel, kAlarmDialogResource, AlarmDialogProc) == IDOK)
+      if (RunPanelDialog(panel, kAlarmDialogResource, AlarmDialogProc) == IDOK)
         ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
       return 0;
     case kCmdLock:
       ToggleLock(panel);
       return 0;
     case kCmdFont:
-      if (RunDialog(panel, kFontDialogResource, FontDialogProc) == IDOK)
+      if (RunPanelDialog(panel, kFontDialogResource, FontDialogProc) == IDOK)
         ApplyPanelFonts(panel, gAppSettings);
       return 0;
   }
@@ -186,25 +145,13 @@ INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
   return OnMenuCommand(panel, id, wParam, lParam);
 }
 
-// Wake-up from the run-at-time service: the alarm starts 3 s later from the wake timer.
-// A fallback entry 15 s ahead restarts the program should the handheld sleep again first.
+// Wake-up from the run-at-time service for the channel due first.
 void OnRunAtTime(HWND panel) {
-  AlarmChannel c = DueChannel(gAppSettings);
-  KillTimer(panel, kWakeTimerBase + c);
-  SendKeepAwakeKey();
-  SYSTEMTIME st{};
-  DateTime fallback = DateTime::Now() + DateTimeSpan(0, 0, 0, kFallbackWakeSec);
-  if (fallback.GetAsSystemTime(st)) CeRunAppAtTime(gAppSettings.ModulePath, &st);
-  SetTimer(panel, kWakeTimerBase + c, kWakeDelayMs, WakeTimerProc);
+  BeginWakeUp(panel, kPanelTimers, DueChannel(gAppSettings), WakeTimerProc);
 }
 
 void OnDestroy(HWND panel) {
-  StopAlarm(panel);
-  for (int c = 0; c < kChannelCount; ++c) KillTimer(panel, kWakeTimerBase + c);
-  KillTimer(panel, kRefreshTimer);
-  KillTimer(panel, kForegroundTimer);
-  DestroyWindow(PanelMenuBar);
-  PanelMenuBar = nullptr;
+  StopPanel(panel, kPanelTimers);
   ReleasePanelFonts();
   FreeSettings();
 }

@@ -1,0 +1,82 @@
+// The panel lifetime both programs share.
+#include "panel_support.h"
+
+#include "alarm_sound.h"
+#include "app_shell.h"
+#include "menu_bar.h"
+
+namespace {
+
+HWND MenuBar = nullptr;
+bool RecordsLoaded = false;
+
+constexpr UINT kFallbackRefreshMs = 1000;
+constexpr int kFallbackWakeSec = 15;
+constexpr UINT kWakeDelayMs = 3000;
+
+// Released by FreeSettings with the other heap members of the record.
+WCHAR* AllocateModulePath() { return new WCHAR[MAX_PATH](); }
+
+}  // namespace
+
+INT_PTR RunPanelDialog(HWND panel, WORD id, DLGPROC proc) {
+  LPCDLGTEMPLATEW tmpl = LoadDialogTemplate(id);
+  return tmpl ? DialogBoxIndirectParamW(hInst, tmpl, panel, proc, 0) : IDCANCEL;
+}
+
+void SendKeepAwakeKey() { keybd_event(VK_RSHIFT, 0, KEYEVENTF_KEYUP | KEYEVENTF_SILENT, 0); }
+
+void LoadPanelRecordsOnce(HWND panel) {
+  if (RecordsLoaded) return;
+  ClearSettings(gAppSettings);
+  LoadOptions(gAppSettings);
+  LoadStatus(gAppSettings);
+  MenuBar = CreateMainMenuBar(panel, gAppSettings.LockAlarmEnable);
+  gAppSettings.ModulePath = AllocateModulePath();
+  GetModuleFileNameW(nullptr, gAppSettings.ModulePath, MAX_PATH);
+  RecordsLoaded = true;
+}
+
+HWND PanelMenuBar() { return MenuBar; }
+
+void WaitForSecondBoundary() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  WORD second = st.wSecond;
+  for (;;) {
+    // The rest of the current second at once; the check catches a Sleep that returned
+    // early or a clock that was set meanwhile.
+    Sleep(st.wMilliseconds < 1000 ? 1000u - st.wMilliseconds : 1u);
+    GetLocalTime(&st);
+    if (st.wSecond != second) return;
+  }
+}
+
+UINT RefreshPeriodMs(const AppSettings& settings) {
+  LONG period = settings.DisplayRefreshMs;
+  return period > 0 ? static_cast<UINT>(period) : kFallbackRefreshMs;
+}
+
+void StartRefreshTimer(HWND panel, const PanelTimerIds& timers, TIMERPROC tick) {
+  WaitForSecondBoundary();
+  SetTimer(panel, timers.refresh, RefreshPeriodMs(gAppSettings), tick);
+}
+
+void BeginWakeUp(HWND panel, const PanelTimerIds& timers, AlarmChannel channel,
+                 TIMERPROC wakeProc) {
+  KillTimer(panel, timers.wakeBase + channel);
+  SendKeepAwakeKey();
+  SYSTEMTIME st{};
+  DateTime fallback = DateTime::Now() + DateTimeSpan(0, 0, 0, kFallbackWakeSec);
+  if (fallback.GetAsSystemTime(st)) CeRunAppAtTime(gAppSettings.ModulePath, &st);
+  SetTimer(panel, timers.wakeBase + channel, kWakeDelayMs, wakeProc);
+}
+
+void StopPanel(HWND panel, const PanelTimerIds& timers) {
+  StopAlarm(panel);
+  for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) KillTimer(panel, timers.wakeBase + c);
+  KillTimer(panel, timers.refresh);
+  KillTimer(panel, timers.foreground);
+  DestroyWindow(MenuBar);
+  MenuBar = nullptr;
+}
