@@ -15,6 +15,8 @@ namespace {
 SYSTEMTIME LastShownTime = {};
 
 constexpr int kTickTextChars = 32;
+// Room for two full-width counters from a damaged store, the time and the "+" mark.
+constexpr int kLabelChars = 48;
 constexpr int kNextDateChars = 64;
 constexpr int kNextTimeChars = 16;
 
@@ -82,7 +84,7 @@ void CALLBACK ClockTick(HWND panel, UINT, UINT_PTR timerId, DWORD) {
 }
 
 void ShowAlarmLabel(HWND panel, const AppSettings& s, AlarmChannel c) {
-  WCHAR text[kTickTextChars];
+  WCHAR text[kLabelChars];
   if (!(s.AlarmEnabled & (1 << c))) {
     wsprintfW(text, u"(--/%d) --:--", s.AlarmMaxRepeat);
     SetDlgItemTextW(panel, kChannelLabel[c], text);
