@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QCursor>
 #include <QFontInfo>
 #include <QMenu>
 #include <QTest>
@@ -225,7 +226,12 @@ TEST_F(QtInput, MenuBarButtonsAndDropDownsSendTheirCommands) {
   EXPECT_LE(menu->geometry().bottom(), fileButton->mapToGlobal(QPoint(0, 0)).y());
   EXPECT_EQ(menu->geometry().left(), fileButton->mapToGlobal(QPoint(0, 0)).x());
   EXPECT_EQ(QFontInfo(menu->font()).pixelSize(), QFontInfo(fileButton->font()).pixelSize());
+  // Closed with the cursor elsewhere (a command's dialog took it): the button is not left raised.
+  fileButton->setAttribute(Qt::WA_UnderMouse, true);
+  QCursor::setPos(fileButton->mapToGlobal(QPoint(0, -200)));
   menu->hide();
+  Pump();
+  EXPECT_FALSE(fileButton->underMouse());
 }
 
 namespace {

@@ -1,8 +1,10 @@
 // The menu-bar strip and its drop-down menus.
 #include "qt_menu_strip.h"
 
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QShowEvent>
+#include <QTimer>
 #include <QMenu>
 #include <QToolButton>
 
@@ -126,6 +128,15 @@ void MenuStrip::Rebuild(const WindowInfo& bar) {
       connect(menu, &QMenu::aboutToShow, menu, [menu, button, source, owner] {
         menu->setFont(button->font());
         FillMenu(menu, source, owner);
+      });
+      // What the menu starts (a dialog over the window) can take the cursor away without
+      // the button hearing of it: it would stay raised as if pointed at.
+      connect(menu, &QMenu::aboutToHide, button, [button] {
+        QTimer::singleShot(0, button, [button] {
+          if (button->rect().contains(button->mapFromGlobal(QCursor::pos()))) return;
+          button->setAttribute(Qt::WA_UnderMouse, false);
+          button->update();
+        });
       });
       button->setMenu(menu);
       button->setPopupMode(QToolButton::InstantPopup);
