@@ -23,10 +23,11 @@ TimeOfDay AlarmTimeOfDay(const AppSettings& s, AlarmChannel c) {
   return {time.GetHour(), time.GetMinute(), time.GetSecond()};
 }
 
-DateTime TodayMidnight() {
-  DateTime now = DateTime::Now();
-  return now - DateTimeSpan(0, now.GetHour(), now.GetMinute(), now.GetSecond());
+DateTime MidnightOf(const DateTime& instant) {
+  return instant - DateTimeSpan(0, instant.GetHour(), instant.GetMinute(), instant.GetSecond());
 }
+
+DateTime TodayMidnight() { return MidnightOf(DateTime::Now()); }
 
 void ArmChannel(HWND panel, AppSettings& s, AlarmChannel c) {
   KillTimer(panel, kWakeTimerBase + c);
@@ -34,7 +35,9 @@ void ArmChannel(HWND panel, AppSettings& s, AlarmChannel c) {
     SetCheck(panel, c, BST_CHECKED);
     DateTime now = DateTime::Now();
     TimeOfDay time = AlarmTimeOfDay(s, c);
-    DateTime next = TodayMidnight() + DateTimeSpan(0, time.hour, time.minute, time.second);
+    // One reading of the clock: a second boundary at midnight between two readings would
+    // arm two days ahead.
+    DateTime next = MidnightOf(now) + DateTimeSpan(0, time.hour, time.minute, time.second);
     // Past, or too close to be woken for in time: the same time tomorrow.
     if ((next - now).GetTotalSeconds() < kMinimumLeadSec) next += DateTimeSpan(1, 0, 0, 0);
     s.AlarmNextDt[c] = next;

@@ -17,6 +17,8 @@ struct TimeOfDay {
 
 // The channel's alarm time of day; 07:00:00 for a channel whose time was never set.
 TimeOfDay AlarmTimeOfDay(const AppSettings& settings, AlarmChannel channel);
+// 00:00:00 of the day of `instant`.
+DateTime MidnightOf(const DateTime& instant);
 // Today at 00:00:00.
 DateTime TodayMidnight();
 
