@@ -93,12 +93,14 @@ start_program() {
 
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
 
-# An item of a menu-bar menu: the bar button at X (bottom row), then item N (1 = top) of
-# the menu that opens below it (the screen has room under the 536-pixel window).
+# An item of a menu-bar menu: the bar button at X (bottom row), then item N (1 = top)
+# chosen from the keyboard, whichever way the menu opens.
 menu_pick() {
+  local keys=() i
+  for ((i = 0; i < $2; i++)); do keys+=(Down); done
   click "$1" 510
   sleep 0.3
-  click 70 $((512 + 23 * $2))
+  xdotool key "${keys[@]}" Return
   sleep 0.5
 }
 
