@@ -188,6 +188,33 @@ TEST_F(QtView, ListsDropDownBelowThemselvesWithinTheirTemplateHeight) {
   }
 }
 
+TEST_F(QtView, TheThirdStateShowsALighterCheckMark) {
+  ce::qt::SetScaleForTesting(2);
+  HWND dialog = ShowControlsDialog();
+  QWidget* box = WidgetOfControl(dialog, kManualThreeState);
+  auto shown = [&](int state) {
+    CheckDlgButton(dialog, kManualThreeState, state);
+    Pump();
+    return box->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+  };
+  const QImage off = shown(BST_UNCHECKED), on = shown(BST_CHECKED), third = shown(BST_INDETERMINATE);
+  // Mean grey of the pixels a state adds to the empty box: its mark.
+  auto mark = [&](const QImage& image) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAbs(qGray(image.pixel(x, y)) - qGray(off.pixel(x, y))) > 24) sum += qGray(image.pixel(x, y)), ++n;
+    return std::pair{n, n ? sum / n : 255.0};
+  };
+  auto [onPixels, onGrey] = mark(on);
+  auto [thirdPixels, thirdGrey] = mark(third);
+  EXPECT_GT(onPixels, 10);
+  EXPECT_GT(thirdPixels, onPixels / 2) << "the same mark";
+  EXPECT_LT(thirdPixels, onPixels * 2) << "the same mark";
+  EXPECT_GT(thirdGrey, onGrey + 40) << "greyed";
+}
+
 TEST_F(QtView, TabOrderIsTheCreationOrderOfTabStops) {
   HWND dialog = ShowControlsDialog();
   std::vector<QWidget*> expected;

@@ -98,9 +98,10 @@ void CheckView::paintEvent(QPaintEvent*) {
   option.rect = indicator;
   option.state &= ~QStyle::State_HasFocus;
   if (isDown()) option.state |= QStyle::State_Sunken;
-  option.state |= check_ == BST_CHECKED         ? QStyle::State_On
-                  : check_ == BST_INDETERMINATE ? QStyle::State_NoChange
-                                                : QStyle::State_Off;
+  option.state |= check_ == BST_UNCHECKED ? QStyle::State_Off : QStyle::State_On;
+  // The handheld's third state is a greyed check mark.
+  if (check_ == BST_INDETERMINATE && !radio_)
+    option.palette.setColor(QPalette::Text, palette().color(QPalette::Disabled, QPalette::WindowText));
   style()->drawPrimitive(radio_ ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox,
                          &option, &painter, this);
 
