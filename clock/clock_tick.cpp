@@ -5,6 +5,7 @@
 #include "cestring.h"
 #include "clock_ids.h"
 #include "next_alarm.h"
+#include "panel_support.h"
 #include "volume_fade.h"
 
 using namespace belvan;
@@ -19,13 +20,6 @@ constexpr int kTickTextChars = 32;
 constexpr int kLabelChars = 48;
 constexpr int kNextDateChars = 64;
 constexpr int kNextTimeChars = 16;
-
-// The first `count` characters of `text` into `out` (count + 1 characters).
-void CopyHead(WCHAR* out, const WCHAR* text, size_t count) {
-  size_t n = 0;
-  for (; text && text[n] && n < count; ++n) out[n] = text[n];
-  out[n] = 0;
-}
 
 bool Is24Hour(const AppSettings& s) { return *Clock24HRField(s) != 0; }
 
@@ -47,8 +41,6 @@ bool IsLaterDate(const DateTime& next, const DateTime& now) {
   if (next.GetYear() != now.GetYear()) return next.GetYear() > now.GetYear();
   return next.GetDayOfYear() > now.GetDayOfYear();
 }
-
-void SendKeepAwakeKey() { keybd_event(VK_RSHIFT, 0, KEYEVENTF_KEYUP | KEYEVENTF_SILENT, 0); }
 
 }  // namespace
 
@@ -101,29 +93,11 @@ void ShowAlarmLabel(HWND panel, const AppSettings& s, AlarmChannel c) {
 }
 
 void ShowAlarmSummary(HWND panel, const AppSettings& s, AlarmChannel c) {
-  WCHAR number[16];
-  WCHAR interval[3];
-  wsprintfW(number, u"%d", s.AlarmIntervalMin[c]);
-  CopyHead(interval, number, 2);
-
-  // A choice outside 0..25 (damaged store) shows nothing rather than indexing the names.
-  WCHAR volume[3] = {};
-  LONG choice = s.AlarmVolume[c];
-  if (choice >= 0 && choice < 5) {
-    CopyHead(volume, kVolumeChoiceNames[choice], 2);
-  } else if (choice >= 5 && choice <= 25) {
-    wsprintfW(number, u"%d", choice - 5);
-    CopyHead(volume, number, 2);
-  }
-
-  // The two characters after the last full stop; none without one.
-  WCHAR type[3] = {};
-  const WCHAR* dot = s.AlarmFile[c] ? wcsrchr(s.AlarmFile[c], u'.') : nullptr;
-  if (dot) CopyHead(type, dot + 1, 2);
-
+  SummaryParts parts = ChannelSummaryParts(s, c, ALARM_VOLUME_LEVEL20);
   TimeOfDay time = AlarmTimeOfDay(s, c);
   WCHAR text[kTickTextChars];
-  wsprintfW(text, u"%02d:%02d (%s,%s,%s)", time.hour, time.minute, interval, volume, type);
+  wsprintfW(text, u"%02d:%02d (%s,%s,%s)", time.hour, time.minute, parts.interval, parts.volume,
+            parts.type);
   SetDlgItemTextW(panel, kChannelCheck[c], text);
 }
 

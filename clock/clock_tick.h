@@ -2,13 +2,9 @@
 // next-alarm line and of each channel's check box and label.
 #pragma once
 
+#include "alarm_summary.h"
 #include "settings.h"
 #include "windows.h"
-
-// Names of the volume choices 0..4; choices 5..25 are the fixed levels 0..20. They also
-// fill the Alarm dialog's volume lists.
-inline constexpr const WCHAR* kVolumeChoiceNames[] = {u"None", u"Minimum", u"Maximum",
-                                                      u"Fade-in", u"Get Now"};
 
 // IDT_REFRESH's routine; timer id 0 is a forced tick that rewrites every text.
 void CALLBACK ClockTick(HWND panel, UINT msg, UINT_PTR timerId, DWORD tickCount);

@@ -9,6 +9,3 @@ INT_PTR CALLBACK AlarmDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
 LRESULT FillAlarmDialog(HWND dialog, const AppSettings& settings);
 // Takes the usable entries of all four rows into the records. Returns 0.
 LRESULT ReadAlarmDialog(HWND dialog, AppSettings& settings);
-
-// Snooze intervals offered in the list; others up to 999 can be typed.
-inline constexpr int kSnoozeMinuteChoices[] = {0, 1, 2, 3, 5, 10, 15, 20, 30, 45, 60, 90, 120};

@@ -1,6 +1,9 @@
 // Duration lists, start and stop, snooze steps and labels of one countdown channel.
 #include "channel_controls.h"
 
+#include <limits>
+
+#include "alarm_summary.h"
 #include "cestring.h"
 #include "timer_ids.h"
 
@@ -21,13 +24,6 @@ void SetListNumber(HWND panel, int id, int value) {
   WCHAR text[16];
   wsprintfW(text, u"%02d", value);
   SetDlgItemTextW(panel, id, text);
-}
-
-// The first `count` characters of `text` into `out` (count + 1 characters).
-void CopyHead(WCHAR* out, const WCHAR* text, size_t count) {
-  size_t n = 0;
-  for (; text && text[n] && n < count; ++n) out[n] = text[n];
-  out[n] = 0;
 }
 
 }  // namespace
@@ -95,27 +91,8 @@ void ShowRepeatLabel(HWND panel, const AppSettings& settings, AlarmChannel c) {
 }
 
 void ShowChannelSummary(HWND panel, const AppSettings& settings, AlarmChannel c) {
-  WCHAR number[16];
-  WCHAR interval[3];
-  wsprintfW(number, u"%d", settings.AlarmIntervalMin[c]);
-  CopyHead(interval, number, 2);
-
-  // A choice below 0 (damaged store) shows nothing rather than indexing the names.
-  WCHAR volume[3] = {};
-  LONG choice = settings.AlarmVolume[c];
-  if (choice >= 0 && choice < 5) {
-    CopyHead(volume, kVolumeChoiceNames[choice], 2);
-  } else if (choice >= 5) {
-    wsprintfW(number, u"%d", choice - 5);
-    CopyHead(volume, number, 2);
-  }
-
-  // The two characters after the last full stop; none without one.
-  WCHAR type[3] = {};
-  const WCHAR* dot = settings.AlarmFile[c] ? wcsrchr(settings.AlarmFile[c], u'.') : nullptr;
-  if (dot) CopyHead(type, dot + 1, 2);
-
+  SummaryParts parts = ChannelSummaryParts(settings, c, std::numeric_limits<LONG>::max());
   WCHAR text[32];
-  wsprintfW(text, u"%s,%s\n%s", interval, volume, type);
+  wsprintfW(text, u"%s,%s\n%s", parts.interval, parts.volume, parts.type);
   SetDlgItemTextW(panel, kSummaryLabel[c], text);
 }

@@ -10,10 +10,6 @@
 inline constexpr LONG kMaxDurationSec = 359999;
 // A channel is never started with its zero instant closer than this.
 inline constexpr LONG kMinimumLeadSec = 18;
-// Names of the volume choices 0..4; choices 5..25 are the fixed levels 0..20. They also
-// fill the Alarm dialog's volume lists.
-inline constexpr const WCHAR* kVolumeChoiceNames[] = {u"None", u"Minimum", u"Maximum",
-                                                      u"Fade-in", u"Get Now"};
 
 // Reads the channel's three lists into AlarmTime and writes the values used back.
 void ReadDuration(HWND panel, AppSettings& settings, AlarmChannel channel);

@@ -1,5 +1,7 @@
-// Combo-box filling shared by the panel's duration lists and the Alarm dialog.
+// Combo-box filling shared by the panels' lists and the Alarm dialogs.
 #include "list_items.h"
+
+#include "cestring.h"
 
 void AppendListItem(HWND dialog, int id, const WCHAR* text) {
   SendDlgItemMessageW(dialog, id, CB_INSERTSTRING, static_cast<WPARAM>(-1),
@@ -13,4 +15,12 @@ void SelectOrTypeListItem(HWND dialog, int id, const WCHAR* text) {
     SendDlgItemMessageW(dialog, id, CB_SETCURSEL, found, 0);
   else
     SetWindowTextW(GetDlgItem(dialog, id), text);
+}
+
+int ReadListNumberOr(HWND dialog, int id, int min, int max, int fallback) {
+  WCHAR text[MAX_PATH] = {};
+  GetDlgItemTextW(dialog, id, text, MAX_PATH);
+  int value = 0;
+  if (swscanf(text, u"%d", &value) != 1 || value < min || value > max) return fallback;
+  return value;
 }
