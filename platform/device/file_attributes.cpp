@@ -6,7 +6,9 @@
 #include "windows.h"
 
 DWORD GetFileAttributesW(LPCWSTR path) {
-  const std::string host = path ? ce::ResolveDevicePath(path) : std::string();
+  // An empty name names nothing (it must not resolve to the root folder): a cleared
+  // file field would otherwise count as an existing alarm file.
+  const std::string host = path && *path ? ce::ResolveDevicePath(path) : std::string();
   struct stat st;
   if (host.empty() || ::stat(host.c_str(), &st) != 0) {
     SetLastError(ERROR_FILE_NOT_FOUND);

@@ -90,6 +90,8 @@ TEST_F(DevicePaths, FileAttributesFollowResolution) {
   EXPECT_EQ(GetFileAttributesW(u"\\missing.wav"), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(GetFileAttributesW(nullptr), INVALID_FILE_ATTRIBUTES);
+  // An empty name is no file, though it would resolve to the root folder.
+  EXPECT_EQ(GetFileAttributesW(u""), INVALID_FILE_ATTRIBUTES);
   const DWORD file = GetFileAttributesW(u"\\storage\\WAKE.wav");
   ASSERT_NE(file, INVALID_FILE_ATTRIBUTES);
   EXPECT_FALSE(file & FILE_ATTRIBUTE_DIRECTORY);
