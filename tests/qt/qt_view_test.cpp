@@ -215,6 +215,36 @@ TEST_F(QtView, TheThirdStateShowsALighterCheckMark) {
   EXPECT_GT(thirdGrey, onGrey + 40) << "greyed";
 }
 
+TEST_F(QtView, FocusIsADottedFrameInTheTextColourOverTheAnsweredBackground) {
+  ce::qt::SetScaleForTesting(2);
+  Recorded().staticText = RGB(200, 0, 0);
+  Recorded().staticBrush = RGB(0, 0, 200);
+  Recorded().Rebrush();
+  HWND dialog = ShowControlsDialog();
+  QWidget* box = WidgetOfControl(dialog, kManualThreeState);
+  // Right of the indicator only the answered colours and their blends may show: no tint.
+  const int textLeft = ce::qt::ScaledPixels(13 + 4);
+  auto count = [&](int* tinted) {
+    const QImage text = box->grab(QRect(textLeft, 0, box->width() - textLeft, box->height())).toImage();
+    int pen = 0;
+    *tinted = 0;
+    for (int y = 0; y < text.height(); ++y)
+      for (int x = 0; x < text.width(); ++x) {
+        const QColor c = text.pixelColor(x, y);
+        if (c.green() > 40) ++*tinted;
+        if (c == QColor(200, 0, 0)) ++pen;
+      }
+    return pen;
+  };
+  int tinted = 0;
+  const int unfocused = count(&tinted);
+  box->setFocus();
+  Pump();
+  ASSERT_TRUE(box->hasFocus());
+  EXPECT_GT(count(&tinted), unfocused + 20) << "a frame in the text colour";
+  EXPECT_EQ(tinted, 0);
+}
+
 TEST_F(QtView, TabOrderIsTheCreationOrderOfTabStops) {
   HWND dialog = ShowControlsDialog();
   std::vector<QWidget*> expected;

@@ -1,12 +1,15 @@
 // Push button, check box and radio button widgets.
 #include "qt_button_views.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionButton>
 
 #include "qt_geometry.h"
 #include "qt_input.h"
 #include "qt_paint.h"
+
+#include <algorithm>
 
 namespace ce::qt {
 namespace {
@@ -16,12 +19,27 @@ QColor TextPen(const QWidget& w, const ControlPaint& colors, QPalette::ColorRole
   return colors.text ? *colors.text : w.palette().color(role);
 }
 
-void DrawFocus(QPainter& painter, QWidget& w, const QRect& around) {
-  if (!w.hasFocus()) return;
-  QStyleOptionFocusRect focus;
-  focus.initFrom(&w);
-  focus.rect = around;
-  w.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, &w);
+// The handheld marks the focus with a dotted frame around the text itself (the desktop
+// style fills a tinted box over the whole area, which hides large text).
+void DrawFocus(QPainter& painter, QWidget& w, const QRect& area, const QString& text, Qt::Alignment horizontal) {
+  if (!w.hasFocus() || text.isEmpty()) return;
+  const QFontMetrics metrics(w.font());
+  QString lines = text;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  int width = 0, count = 0;
+  for (const QString& line : lines.split(u'\n')) width = std::max(width, metrics.horizontalAdvance(line)), ++count;
+  QRect around(0, 0, std::min(area.width(), width), std::min(area.height(), count * metrics.height()));
+  around.moveTop(area.top() + (area.height() - around.height()) / 2);
+  if (horizontal & Qt::AlignHCenter) around.moveLeft(area.left() + (area.width() - around.width()) / 2);
+  else if (horizontal & Qt::AlignRight) around.moveRight(area.right());
+  else around.moveLeft(area.left());
+  const int pad = std::max(1, ScaledPixels(1));
+  around = around.adjusted(-pad, 0, pad, 0) & w.rect();
+  painter.save();
+  painter.setPen(QPen(painter.pen().color(), 1, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(around.adjusted(0, 0, -1, -1));
+  painter.restore();
 }
 
 Qt::Alignment ButtonTextAlignment(DWORD style, Qt::Alignment fallback) {
@@ -64,7 +82,7 @@ void PushButtonView::paintEvent(QPaintEvent*) {
   if (colors.background) painter.fillRect(face, *colors.background);
   painter.setPen(TextPen(*this, colors, QPalette::ButtonText));
   DrawTextLines(painter, face, text(), Qt::AlignHCenter, true);
-  DrawFocus(painter, *this, face);
+  DrawFocus(painter, *this, face, text(), Qt::AlignHCenter);
 }
 
 CheckView::CheckView(HWND hwnd, bool radio, QWidget* parent)
@@ -108,8 +126,9 @@ void CheckView::paintEvent(QPaintEvent*) {
   QRect textArea = boxAtRight ? QRect(0, 0, width() - box - gap, height())
                               : QRect(box + gap, 0, width() - box - gap, height());
   painter.setPen(TextPen(*this, colors, QPalette::WindowText));
-  DrawTextLines(painter, textArea, text(), ButtonTextAlignment(style_, Qt::AlignLeft), true);
-  if (!text().isEmpty()) DrawFocus(painter, *this, textArea);
+  const Qt::Alignment alignment = ButtonTextAlignment(style_, Qt::AlignLeft);
+  DrawTextLines(painter, textArea, text(), alignment, true);
+  DrawFocus(painter, *this, textArea, text(), alignment);
 }
 
 }  // namespace ce::qt
