@@ -11,6 +11,7 @@
 #include "menu_bar.h"
 #include "next_alarm.h"
 #include "panel_fonts.h"
+#include "panel_frame.h"
 #include "panel_support.h"
 #include "settings.h"
 #include "volume_fade.h"
@@ -168,30 +169,7 @@ void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
 }
 
 INT_PTR CALLBACK ClockPanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      return OnInitDialog(hwnd);
-    case WM_COMMAND:
-      return OnCommand(hwnd, wParam, lParam);
-    case WM_APPRUNATTIME:
-      OnRunAtTime(hwnd);
-      return 0;
-    case WM_CLOSE:
-      // Ends the program as Exit does: tearing down only the panel would leave it running
-      // on released records.
-      SendMessageW(GetParent(hwnd), WM_DESTROY, 0, 0);
-      return 0;
-    case WM_DESTROY:
-      OnDestroy(hwnd);
-      return 0;
-    case WM_CTLCOLORSTATIC:
-      return reinterpret_cast<INT_PTR>(PanelStaticColor(reinterpret_cast<HDC>(wParam),
-                                                        reinterpret_cast<HWND>(lParam),
-                                                        gAppSettings));
-    case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(gAppSettings.BackBrush);
-    case WM_ERASEBKGND:
-      return 0;
-  }
-  return DefWindowProcW(hwnd, msg, wParam, lParam);
+  static constexpr PanelHandlers kHandlers{OnInitDialog, OnCommand, OnRunAtTime, OnDestroy,
+                                           PanelStaticColor};
+  return RunPanelMessage(kHandlers, hwnd, msg, wParam, lParam);
 }
