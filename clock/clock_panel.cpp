@@ -6,6 +6,7 @@
 #include "alarm_dialog.h"
 #include "alarm_sound.h"
 #include "app_shell.h"
+#include "channel_commands.h"
 #include "clock_ids.h"
 #include "clock_tick.h"
 #include "menu_bar.h"
@@ -45,14 +46,18 @@ void FinishUserChange(HWND panel) {
   SaveStatus(gAppSettings);
 }
 
-void ToggleChannel(HWND panel, AlarmChannel c) {
-  if (gAppSettings.LockAlarmEnable) return;
-  gAppSettings.AlarmEnabled ^= 1 << c;
-  StopAlarm(panel);
-  ArmChannel(panel, gAppSettings, c);
-  ShowAlarmLabel(panel, gAppSettings, c);
-  FinishUserChange(panel);
-}
+void FinishChannelChange(HWND panel, AlarmChannel) { FinishUserChange(panel); }
+
+constexpr ChannelCommandHandlers kChannelCommands{
+    .allOnCommand = kCmdEnableAll,
+    .allOffCommand = kCmdDisableAll,
+    .channelCheck = kChannelCheck,
+    .showSummary = ShowAlarmSummary,
+    .arm = ArmChannel,
+    .showLabel = ShowAlarmLabel,
+    .finishOne = FinishChannelChange,
+    .finishAll = FinishUserChange,
+};
 
 void ToggleLock() {
   gAppSettings.LockAlarmEnable = gAppSettings.LockAlarmEnable ? 0 : 1;
@@ -105,7 +110,7 @@ INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     if (AlarmChannel c = ChannelOf(kChannelCheck, id); c >= 0) {
-      ToggleChannel(panel, c);
+      ToggleChannelCheck(kChannelCommands, panel, c);
       return 0;
     }
   }
@@ -133,25 +138,7 @@ void OnDestroy(HWND panel) {
 }  // namespace
 
 LRESULT ApplyToAllChannels(HWND panel, UINT mode) {
-  StopAlarm(panel);
-  if (mode != CMD_SETTINGS_CHANGED && mode != kCmdEnableAll && mode != kCmdDisableAll) return 0;
-  for (AlarmChannel c = 0; c < kChannelCount; ++c) {
-    LONG bit = 1 << c;
-    if (mode == CMD_SETTINGS_CHANGED) {
-      ShowAlarmSummary(panel, gAppSettings, c);
-    } else if (mode == kCmdEnableAll) {
-      if (gAppSettings.AlarmEnabled & bit) continue;  // armed, snoozing or used up: left alone
-      gAppSettings.AlarmEnabled |= bit;
-      SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_CHECKED, 0);
-    } else {
-      gAppSettings.AlarmEnabled &= ~bit;
-      SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_UNCHECKED, 0);
-    }
-    ArmChannel(panel, gAppSettings, c);
-    ShowAlarmLabel(panel, gAppSettings, c);
-  }
-  FinishUserChange(panel);
-  return 0;
+  return RunAllChannelsPass(kChannelCommands, panel, mode);
 }
 
 void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {

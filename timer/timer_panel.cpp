@@ -6,6 +6,7 @@
 #include "alarm_dialog.h"
 #include "alarm_sound.h"
 #include "app_shell.h"
+#include "channel_commands.h"
 #include "channel_controls.h"
 #include "countdown_tick.h"
 #include "font_dialog.h"
@@ -33,16 +34,29 @@ BOOL OnInitDialog(HWND panel) {
   return TRUE;
 }
 
-void ToggleChannel(HWND panel, int c) {
-  if (gAppSettings.LockAlarmEnable) return;
-  gAppSettings.AlarmEnabled ^= 1 << c;
-  StopAlarm(panel);
-  ArmCountdown(panel, gAppSettings, c);
-  ShowRepeatLabel(panel, gAppSettings, c);
+// The endings of the channel commands: the wake-up entry, the save, then the redraw.
+void FinishChannelChange(HWND panel, AlarmChannel c) {
   ScheduleWakeUp(panel, gAppSettings);
   SaveStatus(gAppSettings);
   CountdownTick(panel, WM_TIMER, ForceChannel(c), 0);
 }
+
+void FinishAllChannelsChange(HWND panel) {
+  ScheduleWakeUp(panel, gAppSettings);
+  SaveStatus(gAppSettings);
+  CountdownTick(panel, WM_TIMER, kForceAllChannels, 0);
+}
+
+constexpr ChannelCommandHandlers kChannelCommands{
+    .allOnCommand = kCmdStartAll,
+    .allOffCommand = kCmdStopAll,
+    .channelCheck = kChannelCheck,
+    .showSummary = ShowChannelSummary,
+    .arm = ArmCountdown,
+    .showLabel = ShowRepeatLabel,
+    .finishOne = FinishChannelChange,
+    .finishAll = FinishAllChannelsChange,
+};
 
 // Changes only the duration used at the next start; a running countdown goes on.
 void ResetDuration(HWND panel, int c) {
@@ -132,7 +146,7 @@ INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     if (int c = ChannelOf(kChannelCheck, id); c >= 0) {
-      ToggleChannel(panel, c);
+      ToggleChannelCheck(kChannelCommands, panel, c);
       return 0;
     }
   } else if (code == CBN_SELCHANGE || code == CBN_KILLFOCUS) {
@@ -160,27 +174,7 @@ void OnDestroy(HWND panel) {
 }  // namespace
 
 LRESULT ApplyToAllChannels(HWND panel, UINT mode) {
-  StopAlarm(panel);
-  if (mode != CMD_SETTINGS_CHANGED && mode != kCmdStartAll && mode != kCmdStopAll) return 0;
-  for (int c = 0; c < kChannelCount; ++c) {
-    LONG bit = 1 << c;
-    if (mode == CMD_SETTINGS_CHANGED) {
-      ShowChannelSummary(panel, gAppSettings, c);
-    } else if (mode == kCmdStartAll) {
-      if (gAppSettings.AlarmEnabled & bit) continue;  // running or used up: left alone
-      gAppSettings.AlarmEnabled |= bit;
-      SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_CHECKED, 0);
-    } else {
-      gAppSettings.AlarmEnabled &= ~bit;
-      SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_UNCHECKED, 0);
-    }
-    ArmCountdown(panel, gAppSettings, c);
-    ShowRepeatLabel(panel, gAppSettings, c);
-  }
-  ScheduleWakeUp(panel, gAppSettings);
-  SaveStatus(gAppSettings);
-  CountdownTick(panel, WM_TIMER, kForceAllChannels, 0);
-  return 0;
+  return RunAllChannelsPass(kChannelCommands, panel, mode);
 }
 
 void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
