@@ -7,14 +7,23 @@
 #include "clock_ids.h"
 #include "list_items.h"
 #include "next_alarm.h"
-#include "volume_fade.h"
 
 using namespace belvan;
 
 namespace {
 
-constexpr AlarmChannelControls kChannelControls{kSnoozeList, kVolumeList, kFileEdit, kPickButton,
-                                                kTestButton};
+constexpr AlarmChannelControls kChannelControls{.snoozeList = kSnoozeList,
+                                                .volumeList = kVolumeList,
+                                                .fileEdit = kFileEdit,
+                                                .pickButton = kPickButton,
+                                                .testButton = kTestButton};
+
+// The alarm times are status, the rest options: both are saved.
+void AcceptAlarmDialog(HWND dialog) {
+  ReadAlarmDialog(dialog, gAppSettings);
+  SaveStatus(gAppSettings);
+  SaveOptions(gAppSettings);
+}
 
 }  // namespace
 
@@ -42,34 +51,7 @@ LRESULT ReadAlarmDialog(HWND dialog, AppSettings& s) {
 }
 
 INT_PTR CALLBACK AlarmDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      BeginAlarmDialog(dialog);
-      FillAlarmDialog(dialog, gAppSettings);
-      return TRUE;
-
-    case WM_ACTIVATE:
-      // Back from a player a test started: its volume goes.
-      if (LOWORD(wParam) != WA_INACTIVE) RestoreAlarmVolume(dialog);
-      return 0;
-
-    case WM_COMMAND: {
-      int id = LOWORD(wParam);
-      if (id == IDOK) {
-        // The alarm times are status, the rest options: both are saved.
-        ReadAlarmDialog(dialog, gAppSettings);
-        SaveStatus(gAppSettings);
-        SaveOptions(gAppSettings);
-        FinishAlarmDialog(dialog, IDOK);
-        return 0;
-      }
-      if (id == IDCANCEL) {
-        FinishAlarmDialog(dialog, IDCANCEL);
-        return 0;
-      }
-      if (HandleAlarmChannelCommand(dialog, wParam, lParam, kChannelControls)) return 0;
-      break;
-    }
-  }
-  return DefWindowProcW(dialog, msg, wParam, lParam);
+  static constexpr AlarmDialogHandlers kHandlers{kChannelControls, FillAlarmDialog,
+                                                 AcceptAlarmDialog};
+  return RunAlarmDialogMessage(kHandlers, dialog, msg, wParam, lParam);
 }

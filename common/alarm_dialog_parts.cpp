@@ -36,8 +36,7 @@ void FillVolumeList(HWND dialog, int id, LONG choice) {
   SendDlgItemMessageW(dialog, id, CB_SETCURSEL, choice, 0);
 }
 
-}  // namespace
-
+// Full screen with the Done button, and the Ok/Cancel bar.
 void BeginAlarmDialog(HWND dialog) {
   DialogMenuBar = CreateDialogMenuBar(dialog);
   SHINITDLGINFO init{};
@@ -47,31 +46,8 @@ void BeginAlarmDialog(HWND dialog) {
   SHInitDialog(&init);
 }
 
-void FillAlarmChannelRow(HWND dialog, const AlarmChannelControls& controls,
-                         const AppSettings& s, AlarmChannel c) {
-  // A value that is no choice, say 7, shows as typed text.
-  FillNumberList(dialog, controls.snoozeList[c], 3, u"%d",
-                 static_cast<int>(std::size(kSnoozeMinuteChoices)),
-                 [](int i) { return kSnoozeMinuteChoices[i]; }, s.AlarmIntervalMin[c]);
-  FillVolumeList(dialog, controls.volumeList[c], s.AlarmVolume[c]);
-  SendDlgItemMessageW(dialog, controls.fileEdit[c], EM_LIMITTEXT, kFileEditLimit, 0);
-  SetDlgItemTextW(dialog, controls.fileEdit[c], s.AlarmFile[c] ? s.AlarmFile[c] : u"");
-}
-
-void ReadAlarmChannelRow(HWND dialog, const AlarmChannelControls& controls, AppSettings& s,
-                         AlarmChannel c) {
-  s.AlarmIntervalMin[c] = ReadListNumberOr(dialog, controls.snoozeList[c], 0, kMaxSnoozeMinutes,
-                                           s.AlarmIntervalMin[c]);
-
-  LRESULT choice = SendDlgItemMessageW(dialog, controls.volumeList[c], CB_GETCURSEL, 0, 0);
-  if (choice != CB_ERR) s.AlarmVolume[c] = static_cast<LONG>(choice);
-
-  WCHAR file[MAX_PATH] = {};
-  GetDlgItemTextW(dialog, controls.fileEdit[c], file, MAX_PATH);
-  if (s.AlarmFile[c] && GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES)
-    wcscpy(s.AlarmFile[c], file);
-}
-
+// WM_COMMAND of a Pick or Test button or of a volume list set to Get Now; false for
+// anything else.
 bool HandleAlarmChannelCommand(HWND dialog, WPARAM wParam, LPARAM lParam,
                                const AlarmChannelControls& controls) {
   int id = LOWORD(wParam);
@@ -99,9 +75,68 @@ bool HandleAlarmChannelCommand(HWND dialog, WPARAM wParam, LPARAM lParam,
   return false;
 }
 
+// Restores the volume after a test, drops the menu bar and ends the dialog with `result`.
 void FinishAlarmDialog(HWND dialog, INT_PTR result) {
   RestoreAlarmVolume(dialog);
   DestroyWindow(DialogMenuBar);
   DialogMenuBar = nullptr;
   EndDialog(dialog, result);
+}
+
+}  // namespace
+
+void FillAlarmChannelRow(HWND dialog, const AlarmChannelControls& controls,
+                         const AppSettings& s, AlarmChannel c) {
+  // A value that is no choice, say 7, shows as typed text.
+  FillNumberList(dialog, controls.snoozeList[c], 3, u"%d",
+                 static_cast<int>(std::size(kSnoozeMinuteChoices)),
+                 [](int i) { return kSnoozeMinuteChoices[i]; }, s.AlarmIntervalMin[c]);
+  FillVolumeList(dialog, controls.volumeList[c], s.AlarmVolume[c]);
+  SendDlgItemMessageW(dialog, controls.fileEdit[c], EM_LIMITTEXT, kFileEditLimit, 0);
+  SetDlgItemTextW(dialog, controls.fileEdit[c], s.AlarmFile[c] ? s.AlarmFile[c] : u"");
+}
+
+void ReadAlarmChannelRow(HWND dialog, const AlarmChannelControls& controls, AppSettings& s,
+                         AlarmChannel c) {
+  s.AlarmIntervalMin[c] = ReadListNumberOr(dialog, controls.snoozeList[c], 0, kMaxSnoozeMinutes,
+                                           s.AlarmIntervalMin[c]);
+
+  LRESULT choice = SendDlgItemMessageW(dialog, controls.volumeList[c], CB_GETCURSEL, 0, 0);
+  if (choice != CB_ERR) s.AlarmVolume[c] = static_cast<LONG>(choice);
+
+  WCHAR file[MAX_PATH] = {};
+  GetDlgItemTextW(dialog, controls.fileEdit[c], file, MAX_PATH);
+  if (s.AlarmFile[c] && GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES)
+    wcscpy(s.AlarmFile[c], file);
+}
+
+INT_PTR RunAlarmDialogMessage(const AlarmDialogHandlers& h, HWND dialog, UINT msg,
+                              WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      BeginAlarmDialog(dialog);
+      h.fill(dialog, gAppSettings);
+      return TRUE;
+
+    case WM_ACTIVATE:
+      // Back from a player a test started: its volume goes.
+      if (LOWORD(wParam) != WA_INACTIVE) RestoreAlarmVolume(dialog);
+      return 0;
+
+    case WM_COMMAND: {
+      int id = LOWORD(wParam);
+      if (id == IDOK) {
+        h.accept(dialog);
+        FinishAlarmDialog(dialog, IDOK);
+        return 0;
+      }
+      if (id == IDCANCEL) {
+        FinishAlarmDialog(dialog, IDCANCEL);
+        return 0;
+      }
+      if (HandleAlarmChannelCommand(dialog, wParam, lParam, h.controls)) return 0;
+      break;
+    }
+  }
+  return DefWindowProcW(dialog, msg, wParam, lParam);
 }

@@ -19,17 +19,22 @@ struct AlarmChannelControls {
   const int* testButton;
 };
 
-// WM_INITDIALOG's frame: full screen with the Done button, and the Ok/Cancel bar.
-void BeginAlarmDialog(HWND dialog);
 // Channel `c`'s snooze list, volume list and file field from the records.
 void FillAlarmChannelRow(HWND dialog, const AlarmChannelControls& controls,
                          const AppSettings& settings, AlarmChannel c);
 // Takes the usable entries of channel `c`'s snooze list, volume list and file field.
 void ReadAlarmChannelRow(HWND dialog, const AlarmChannelControls& controls,
                          AppSettings& settings, AlarmChannel c);
-// WM_COMMAND of a Pick or Test button or of a volume list set to Get Now; false for
-// anything else.
-bool HandleAlarmChannelCommand(HWND dialog, WPARAM wParam, LPARAM lParam,
-                               const AlarmChannelControls& controls);
-// Restores the volume after a test, drops the menu bar and ends the dialog with `result`.
-void FinishAlarmDialog(HWND dialog, INT_PTR result);
+
+// The parts where the Alarm dialogs differ.
+struct AlarmDialogHandlers {
+  AlarmChannelControls controls;
+  LRESULT (*fill)(HWND dialog, const AppSettings& settings);  // every row from the records
+  void (*accept)(HWND dialog);  // Ok: the entries into the records, then saved
+};
+
+// The dialog procedure body: WM_INITDIALOG (full screen, Ok/Cancel bar, fill), WM_ACTIVATE
+// (the volume of a test put back), Ok, Cancel, Pick, Test and Get Now; everything else goes
+// to DefWindowProcW. Ok and Cancel end the dialog with the test volume put back.
+INT_PTR RunAlarmDialogMessage(const AlarmDialogHandlers& handlers, HWND dialog, UINT msg,
+                              WPARAM wParam, LPARAM lParam);
