@@ -3,6 +3,7 @@
 
 #include "clock_ids.h"
 #include "clock_tick.h"
+#include "panel_look.h"
 
 using namespace belvan;
 
@@ -14,32 +15,16 @@ bool PanelFilled = false;
 enum FontRole { kDateFont, kTimeFont, kSecFont, kOtherFont, kRoleCount };
 HFONT RoleFonts[kRoleCount] = {};
 
-HFONT MakeFont(const LOGFONTW* description) {
-  return description ? CreateFontIndirectW(description) : nullptr;
-}
-
-void GiveFont(HWND panel, int id, HFONT font) {
-  SendDlgItemMessageW(panel, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-}
-
 void FillChannel(HWND panel, const AppSettings& s, AlarmChannel c) {
   ShowAlarmSummary(panel, s, c);
-  // A channel that has sounded keeps its third state across a restart.
-  WPARAM state = s.AlarmRepeat[c] > 0              ? BST_INDETERMINATE
-                 : (s.AlarmEnabled & (1 << c)) != 0 ? BST_CHECKED
-                                                    : BST_UNCHECKED;
-  SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, state, 0);
+  SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, ChannelCheckState(s, c), 0);
   ShowAlarmLabel(panel, s, c);
 }
 
 }  // namespace
 
 LRESULT ApplyPanelFonts(HWND panel, const AppSettings& s) {
-  SHINITDLGINFO init{};
-  init.dwMask = SHIDIM_FLAGS;
-  init.hDlg = panel;
-  init.dwFlags = SHIDIF_SIPDOWN;
-  SHInitDialog(&init);
+  InitPanelDialog(panel);
 
   HFONT previous[kRoleCount];
   for (int role = 0; role < kRoleCount; ++role) previous[role] = RoleFonts[role];
@@ -59,8 +44,7 @@ LRESULT ApplyPanelFonts(HWND panel, const AppSettings& s) {
     GiveFont(panel, kChannelCheck[c], RoleFonts[kOtherFont]);
     GiveFont(panel, kChannelLabel[c], RoleFonts[kOtherFont]);
   }
-  for (HFONT font : previous)
-    if (font) DeleteObject(font);
+  DeleteFonts(previous);
 
   if (PanelFilled) return 0;
   ShowNextAlarm(panel, s);
@@ -69,12 +53,7 @@ LRESULT ApplyPanelFonts(HWND panel, const AppSettings& s) {
   return 0;
 }
 
-void ReleasePanelFonts() {
-  for (HFONT& font : RoleFonts) {
-    if (font) DeleteObject(font);
-    font = nullptr;
-  }
-}
+void ReleasePanelFonts() { DeleteFonts(RoleFonts); }
 
 HBRUSH PanelStaticColor(HDC dc, HWND control, const AppSettings& s) {
   COLORREF color;
@@ -85,7 +64,5 @@ HBRUSH PanelStaticColor(HDC dc, HWND control, const AppSettings& s) {
     case kAmPmText: color = s.ColorSec; break;
     default: color = s.ColorOther; break;
   }
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, color);
-  return s.BackBrush;
+  return StaticColorAnswer(dc, color, s);
 }

@@ -4,6 +4,7 @@
 #include "cestring.h"
 #include "channel_controls.h"
 #include "list_items.h"
+#include "panel_look.h"
 #include "timer_ids.h"
 
 using namespace ticora;
@@ -16,40 +17,17 @@ bool PanelFilled = false;
 enum FontRole { kTimeFont, kSecFont, kOtherFont, kRoleCount };
 HFONT RoleFonts[kRoleCount] = {};
 
-HFONT MakeFont(const LOGFONTW* description) {
-  return description ? CreateFontIndirectW(description) : nullptr;
-}
-
-void GiveFont(HWND panel, int id, HFONT font) {
-  SendDlgItemMessageW(panel, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-}
-
-// Appends "%02d" items first..last, then selects `value` or, when no item matches, types it.
-void FillDurationList(HWND panel, int id, int textLimit, int last, int value) {
-  SendDlgItemMessageW(panel, id, CB_LIMITTEXT, textLimit, 0);
-  WCHAR item[16];
-  for (int i = 0; i <= last; ++i) {
-    wsprintfW(item, u"%02d", i);
-    AppendListItem(panel, id, item);
-  }
-  wsprintfW(item, u"%02d", value);
-  SelectOrTypeListItem(panel, id, item);
-}
-
 void FillChannel(HWND panel, const AppSettings& s, int c) {
   ShowChannelSummary(panel, s, c);
-  // A channel that has sounded keeps its third state across a restart.
-  WPARAM state = s.AlarmRepeat[c] > 0              ? BST_INDETERMINATE
-                 : (s.AlarmEnabled & (1 << c)) != 0 ? BST_CHECKED
-                                                    : BST_UNCHECKED;
-  SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, state, 0);
+  SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, ChannelCheckState(s, c), 0);
   ShowRepeatLabel(panel, s, c);
 
   int hours, minutes, seconds;
   SplitDuration(s.AlarmTime[c], hours, minutes, seconds);
-  FillDurationList(panel, kHoursList[c], 2, 99, hours);
-  FillDurationList(panel, kMinutesList[c], 3, 59, minutes);
-  FillDurationList(panel, kSecondsList[c], 3, 59, seconds);
+  auto counting = [](int i) { return i; };
+  FillNumberList(panel, kHoursList[c], 2, u"%02d", 100, counting, hours);
+  FillNumberList(panel, kMinutesList[c], 3, u"%02d", 60, counting, minutes);
+  FillNumberList(panel, kSecondsList[c], 3, u"%02d", 60, counting, seconds);
 
   BOOL unlocked = s.LockAlarmEnable == 0;
   for (int id : {kHoursList[c], kMinutesList[c], kSecondsList[c], kResetButton[c]})
@@ -59,11 +37,7 @@ void FillChannel(HWND panel, const AppSettings& s, int c) {
 }  // namespace
 
 LRESULT ApplyPanelFonts(HWND panel, const AppSettings& s) {
-  SHINITDLGINFO init{};
-  init.dwMask = SHIDIM_FLAGS;
-  init.hDlg = panel;
-  init.dwFlags = SHIDIF_SIPDOWN;
-  SHInitDialog(&init);
+  InitPanelDialog(panel);
 
   HFONT previous[kRoleCount];
   for (int role = 0; role < kRoleCount; ++role) previous[role] = RoleFonts[role];
@@ -81,8 +55,7 @@ LRESULT ApplyPanelFonts(HWND panel, const AppSettings& s) {
                    kSummaryLabel[c], kRepeatLabel[c]})
       GiveFont(panel, id, RoleFonts[kOtherFont]);
   }
-  for (HFONT font : previous)
-    if (font) DeleteObject(font);
+  DeleteFonts(previous);
 
   if (PanelFilled) return 0;
   for (int c = 0; c < kChannelCount; ++c) FillChannel(panel, s, c);
@@ -90,12 +63,7 @@ LRESULT ApplyPanelFonts(HWND panel, const AppSettings& s) {
   return 0;
 }
 
-void ReleasePanelFonts() {
-  for (HFONT& font : RoleFonts) {
-    if (font) DeleteObject(font);
-    font = nullptr;
-  }
-}
+void ReleasePanelFonts() { DeleteFonts(RoleFonts); }
 
 HBRUSH PanelStaticColor(HDC dc, HWND control, const AppSettings& s) {
   int id = GetDlgCtrlID(control);
@@ -104,7 +72,5 @@ HBRUSH PanelStaticColor(HDC dc, HWND control, const AppSettings& s) {
     color = s.ColorTime;
   else if (ChannelOf(kSecondsLabel, id) >= 0)
     color = s.ColorSec;
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, color);
-  return s.BackBrush;
+  return StaticColorAnswer(dc, color, s);
 }
