@@ -53,8 +53,8 @@ for pid in $PROGRAM_PIDS; do kill "$pid" 2>/dev/null; done
 for program in ticora belvan; do
   awk -v b="$begin" '$1 >= b' "$RUN/$program.trace" >"$RUN/$program.run"
 done
-for spec in "ticora 1037 down $zero_s" "belvan 1003 up"; do
-  set -- $spec
+for series in "ticora 1037 down $zero_s" "belvan 1003 up"; do
+  set -- $series
   lags=$(analyse "$RUN/$1.run" "$2" "$3" "${4:-}")
   read -r n skipped doubled <"$RUN/counts"
   # shellcheck disable=SC2086

@@ -27,10 +27,10 @@ constexpr size_t kChunkFrames = 128;
 class MonitorListener {
  public:
   bool Start() {
-    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 2};
+    pa_sample_spec sampleSpec{PA_SAMPLE_FLOAT32NE, kRate, 2};
     pa_buffer_attr attr{static_cast<uint32_t>(-1), 0, 0, 0, static_cast<uint32_t>(kChunkFrames * 8)};
     int error = 0;
-    stream_ = pa_simple_new(nullptr, "sound_onset", PA_STREAM_RECORD, "alarm_test.monitor", "monitor", &spec, nullptr,
+    stream_ = pa_simple_new(nullptr, "sound_onset", PA_STREAM_RECORD, "alarm_test.monitor", "monitor", &sampleSpec, nullptr,
                             &attr, &error);
     if (!stream_) return false;
     thread_ = std::thread([this] { Run(); });

@@ -130,18 +130,18 @@ Playback* OpenSound(LPCWSTR devicePath) {
 }
 
 bool StartStream(PulseLock& lock, pa_context* context, Playback* p) {
-  pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(p->info.samplerate),
+  pa_sample_spec sampleSpec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(p->info.samplerate),
                       static_cast<uint8_t>(p->info.channels)};
   pa_channel_map map;
-  if (!pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX)) return false;
-  p->stream = pa_stream_new(context, "alarm", &spec, &map);
+  if (!pa_channel_map_init_extend(&map, sampleSpec.channels, PA_CHANNEL_MAP_WAVEEX)) return false;
+  p->stream = pa_stream_new(context, "alarm", &sampleSpec, &map);
   if (!p->stream) return false;
   pa_stream_set_state_callback(p->stream, OnStreamState, p);
   pa_stream_set_write_callback(p->stream, OnWritable, p);
   // A short buffer: a stop or a replacement is heard at once.
   pa_buffer_attr attr;
   attr.maxlength = static_cast<uint32_t>(-1);
-  attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(100 * 1000, &spec));
+  attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(100 * 1000, &sampleSpec));
   attr.prebuf = static_cast<uint32_t>(-1);
   attr.minreq = static_cast<uint32_t>(-1);
   attr.fragsize = static_cast<uint32_t>(-1);

@@ -52,12 +52,12 @@ int CreateWallTimer() {
 }
 
 bool ArmWallTimer(int fd, int64_t dueMs) {
-  itimerspec spec{};
-  spec.it_value.tv_sec = static_cast<time_t>(dueMs / 1000);
-  spec.it_value.tv_nsec = static_cast<long>(dueMs % 1000) * 1000000;
-  if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
+  itimerspec dueSpec{};
+  dueSpec.it_value.tv_sec = static_cast<time_t>(dueMs / 1000);
+  dueSpec.it_value.tv_nsec = static_cast<long>(dueMs % 1000) * 1000000;
+  if (dueSpec.it_value.tv_sec == 0 && dueSpec.it_value.tv_nsec == 0) dueSpec.it_value.tv_nsec = 1;
   // Cancel-on-set: a clock set while we sleep ends the wait so the entries are re-read.
-  return timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+  return timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &dueSpec, nullptr) == 0;
 }
 
 class Scheduler {

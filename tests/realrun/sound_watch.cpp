@@ -29,11 +29,11 @@ int64_t WallMicros() {
 
 int main(int argc, char** argv) {
   const char* source = argc > 1 ? argv[1] : "alarm_test.monitor";
-  pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kRate, 2};
+  pa_sample_spec sampleSpec{PA_SAMPLE_FLOAT32NE, kRate, 2};
   pa_buffer_attr attr{static_cast<uint32_t>(-1), 0, 0, 0, static_cast<uint32_t>(kChunkFrames * 8)};
   int error = 0;
   pa_simple* stream =
-      pa_simple_new(nullptr, "sound_watch", PA_STREAM_RECORD, source, "watch", &spec, nullptr, &attr, &error);
+      pa_simple_new(nullptr, "sound_watch", PA_STREAM_RECORD, source, "watch", &sampleSpec, nullptr, &attr, &error);
   if (!stream) {
     std::fprintf(stderr, "sound_watch: cannot record %s\n", source);
     return 1;
