@@ -1,18 +1,44 @@
-// Without any display the driver declines to start and says why, instead of Qt aborting.
+// Qt comes up on first use: a start that only forwards to the running instance needs no
+// display, and one that needs a window without a display says why instead of Qt aborting.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "ce_modules.h"
+#include "qt_application.h"
 
-TEST(QtWithoutDisplay, InitSaysSoOnceAndFails) {
+namespace {
+
+char g_program[] = "ticora";
+char* g_argv[] = {g_program, nullptr};
+
+void ForgetDisplays() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(name);
-  char program[] = "ticora";
-  char* argv[] = {program, nullptr};
-  testing::internal::CaptureStderr();
-  bool started = ce::QtDriverOps().init(1, argv);
-  std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(started);
-  EXPECT_NE(said.find("no display"), std::string::npos) << said;
-  EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line";
+}
+
+}  // namespace
+
+TEST(QtWithoutDisplay, FirstWindowSaysSoOnceAndEndsTheStart) {
+  ForgetDisplays();
+  ce::DriverOps driver = ce::QtDriverOps();
+  ASSERT_TRUE(driver.init(1, g_argv)) << "init leaves the display question to the first window";
+  EXPECT_FALSE(ce::qt::ApplicationStarted());
+  // One line naming the program and the cause, then status 1 as a failed start.
+  EXPECT_EXIT(driver.window_changed(reinterpret_cast<HWND>(0x10), ce::WindowChange::Created),
+              testing::ExitedWithCode(1), "^ticora: no display available[^\n]*\n$");
+}
+
+TEST(QtStartsOnFirstUse, InitAndWakeLeaveQtDownAScreenQuestionBringsItUp) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ce::DriverOps driver = ce::QtDriverOps();
+  ce::ServiceOps services;
+  ce::FillQtServices(services);
+  ASSERT_TRUE(driver.init(1, g_argv));
+  driver.wake();
+  EXPECT_FALSE(ce::qt::ApplicationStarted());
+  EXPECT_GT(services.logical_dpi(), 0);
+  EXPECT_TRUE(ce::qt::ApplicationStarted());
+  // The wake asked for before Qt was up is not lost: this wait returns at once.
+  driver.wait_events(-1);
+  driver.shutdown();
 }

@@ -8,6 +8,7 @@
 #include "aygshell.h"
 #include "ce_modules.h"
 #include "ceresource.h"
+#include "qt_application.h"
 #include "qt_event_wait.h"
 #include "qt_mirror.h"
 #include "test_environment.h"
@@ -185,6 +186,8 @@ int main(int argc, char** argv) {
   ce::FillQtServices(services);
   ce::InstallServices(services);
   if (!ce::Driver().init(argc, argv)) return 1;
+  // The cases use Qt directly, before any window of theirs would bring it up.
+  ce::qt::EnsureApplication();
   qttest::Recorded().Rebrush();
   int result = RUN_ALL_TESTS();
   ce::Driver().shutdown();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "ce_modules.h"
+#include "qt_application.h"
 #include "qt_event_wait.h"
 #include "qt_fonts.h"
 #include "qt_mirror.h"
@@ -19,6 +20,8 @@ int g_argc = 0;
 char** g_argv = nullptr;
 QApplication* g_app = nullptr;
 
+const char* ProgramPath() { return g_argc > 0 && g_argv ? g_argv[0] : "program"; }
+
 bool HasDisplay() {
   for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
@@ -27,27 +30,12 @@ bool HasDisplay() {
   return false;
 }
 
+// Only remembers the command line: the display connection costs tens of milliseconds,
+// which a second start forwarding to the running instance would add to its lateness.
+// Whether a display can be had is decided when a window or dialog first needs one.
 bool InitQt(int argc, char** argv) {
-  if (g_app) return true;
-  // Qt would abort without a display: say so once and let the program end.
-  if (!HasDisplay()) {
-    std::fprintf(stderr, "%s: no display available (DISPLAY and WAYLAND_DISPLAY are not set)\n",
-                 argc > 0 ? argv[0] : "program");
-    return false;
-  }
-  // QApplication keeps references to argc and argv for its whole life.
   g_argc = argc;
   g_argv = argv;
-  g_app = new QApplication(g_argc, g_argv);
-  g_app->setQuitOnLastWindowClosed(false);
-  // When the display goes away Qt prints why once and ends the process with status 1.
-  QString program = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).baseName().toLower();
-  if (!program.isEmpty()) {
-    QGuiApplication::setDesktopFileName(program);
-    QIcon icon = QIcon::fromTheme(program);
-    if (!icon.isNull()) QApplication::setWindowIcon(icon);
-  }
-  qt::RegisterHandheldFonts();
   return true;
 }
 
@@ -60,23 +48,74 @@ void ShutdownQt() {
 
 }  // namespace
 
+namespace qt {
+
+void EnsureApplication() {
+  if (g_app) return;
+  // Qt would abort without a display: say so once and end as a failed start does.
+  if (!HasDisplay()) {
+    std::fprintf(stderr, "%s: no display available (DISPLAY and WAYLAND_DISPLAY are not set)\n",
+                 ProgramPath());
+    std::fflush(stderr);
+    std::exit(1);
+  }
+  // QApplication keeps references to argc and argv for its whole life.
+  g_app = new QApplication(g_argc, g_argv);
+  g_app->setQuitOnLastWindowClosed(false);
+  // When the display goes away Qt prints why once and ends the process with status 1.
+  QString program = QFileInfo(QString::fromLocal8Bit(ProgramPath())).baseName().toLower();
+  if (!program.isEmpty()) {
+    QGuiApplication::setDesktopFileName(program);
+    QIcon icon = QIcon::fromTheme(program);
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
+  }
+  RegisterHandheldFonts();
+}
+
+bool ApplicationStarted() { return g_app != nullptr; }
+
+}  // namespace qt
+
 DriverOps QtDriverOps() {
   DriverOps ops;
   ops.name = "qt";
   ops.init = InitQt;
   ops.shutdown = ShutdownQt;
-  ops.window_changed = qt::OnWindowChanged;
-  ops.wait_events = qt::WaitEvents;
+  ops.window_changed = [](HWND hwnd, WindowChange what) {
+    if (what == WindowChange::Created) qt::EnsureApplication();
+    qt::OnWindowChanged(hwnd, what);
+  };
+  ops.wait_events = [](int64_t deadlineMs) {
+    qt::EnsureApplication();
+    qt::WaitEvents(deadlineMs);
+  };
+  // Not a reason to start Qt (it may come from another thread): the request is kept
+  // and the next wait returns at once.
   ops.wake = qt::Wake;
   return ops;
 }
 
 void FillQtServices(ServiceOps& services) {
-  services.message_box = qt::ShowMessageBox;
-  services.open_file_name = qt::ChooseOpenFile;
-  services.choose_color = qt::ChooseColorDialog;
-  services.font_families = qt::FontFamilies;
-  services.logical_dpi = qt::LogicalDpi;
+  services.message_box = [](HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+    qt::EnsureApplication();
+    return qt::ShowMessageBox(owner, text, caption, type);
+  };
+  services.open_file_name = [](OPENFILENAMEW* ofn) {
+    qt::EnsureApplication();
+    return qt::ChooseOpenFile(ofn);
+  };
+  services.choose_color = [](CHOOSECOLORW* cc) {
+    qt::EnsureApplication();
+    return qt::ChooseColorDialog(cc);
+  };
+  services.font_families = [] {
+    qt::EnsureApplication();
+    return qt::FontFamilies();
+  };
+  services.logical_dpi = [] {
+    qt::EnsureApplication();
+    return qt::LogicalDpi();
+  };
 }
 
 }  // namespace ce
