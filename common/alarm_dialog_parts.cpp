@@ -39,11 +39,7 @@ void FillVolumeList(HWND dialog, int id, LONG choice) {
 // Full screen with the Done button, and the Ok/Cancel bar.
 void BeginAlarmDialog(HWND dialog) {
   DialogMenuBar = CreateDialogMenuBar(dialog);
-  SHINITDLGINFO init{};
-  init.dwMask = SHIDIM_FLAGS;
-  init.hDlg = dialog;
-  init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
-  SHInitDialog(&init);
+  InitFullScreenDialog(dialog);
 }
 
 // WM_COMMAND of a Pick or Test button or of a volume list set to Get Now; false for

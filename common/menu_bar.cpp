@@ -48,14 +48,18 @@ HWND CreateDialogMenuBar(HWND dialog) {
   return CreateMenuBarFromResource(dialog, program::kDialogMenuBarId);
 }
 
+void InitFullScreenDialog(HWND dialog) {
+  SHINITDLGINFO init{};
+  init.dwMask = SHIDIM_FLAGS;
+  init.hDlg = dialog;
+  init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
+  SHInitDialog(&init);
+}
+
 INT_PTR CALLBACK AboutDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG: {
-      SHINITDLGINFO init{};
-      init.dwMask = SHIDIM_FLAGS;
-      init.hDlg = hwnd;
-      init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
-      SHInitDialog(&init);
+      InitFullScreenDialog(hwnd);
       WCHAR line[64];
       wsprintfW(line, u"Version: %s/%.2f", kProgramVersion, kPlatformVersion);
       SetDlgItemTextW(hwnd, program::kAboutVersionControl, line);

@@ -23,11 +23,7 @@ INT_PTR RunSettingsDialogMessage(const SettingsDialogHandlers& handlers, HWND di
   switch (msg) {
     case WM_INITDIALOG: {
       DialogMenuBar = CreateDialogMenuBar(dialog);
-      SHINITDLGINFO init{};
-      init.dwMask = SHIDIM_FLAGS;
-      init.hDlg = dialog;
-      init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
-      SHInitDialog(&init);
+      InitFullScreenDialog(dialog);
       handlers.fill(dialog);
       return TRUE;  // the system sets the focus
     }
