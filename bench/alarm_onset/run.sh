@@ -10,18 +10,15 @@
 #   bench/alarm_onset/run.sh BUILD_DIR [RUNS]     (default 10)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-FIXTURES="$here/../../tests/fixtures"
-if [ -z "${REALRUN_SESSION:-}" ]; then
-  export REALRUN_SESSION=1
-  exec "$FIXTURES/x-session.sh" run "$0" "$@"
-fi
+# shellcheck source=/dev/null
+. "$here/../../tests/fixtures/in_x_session.sh"
 build=${1:?usage: $0 BUILD_DIR [RUNS]}
 RUNS=${2:-10}
 PROGRAM=$build/bin/ticora
 SOUND_WATCH=$build/tests/realrun/sound_watch
 . "$here/../../tests/realrun/session.sh"
 . "$here/../stats.sh"
-CHECK1="157 74" STOP="230 456" FILE_BUTTON=32
+CHECK1="157 74" STOP="230 456"
 
 # Process start of PID as wall-clock milliseconds: the kernel counts it in 1/100 s since
 # boot, and now minus the uptime (also in 1/100 s) is the boot's wall-clock moment.

@@ -6,17 +6,14 @@
 #   bench/cost_at_rest/run.sh BUILD_DIR [SECONDS]     (default 300)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-FIXTURES="$here/../../tests/fixtures"
 if ! command -v gnome-clocks >/dev/null; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends gnome-clocks >/dev/null ||
     echo "gnome-clocks could not be installed: measuring our programs only" >&2
 fi
-if [ -z "${REALRUN_SESSION:-}" ]; then
-  export REALRUN_SESSION=1
-  exec "$FIXTURES/x-session.sh" run "$0" "$@"
-fi
+# shellcheck source=/dev/null
+. "$here/../../tests/fixtures/in_x_session.sh"
 build=${1:?usage: $0 BUILD_DIR [SECONDS]}
 SECONDS_TO_RUN=${2:-300}
 . "$here/../../tests/realrun/session.sh"

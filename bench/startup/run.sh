@@ -5,11 +5,8 @@
 #   bench/startup/run.sh BUILD_DIR [RUNS]     (default 20)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-FIXTURES="$here/../../tests/fixtures"
-if [ -z "${REALRUN_SESSION:-}" ]; then
-  export REALRUN_SESSION=1
-  exec "$FIXTURES/x-session.sh" run "$0" "$@"
-fi
+# shellcheck source=/dev/null
+. "$here/../../tests/fixtures/in_x_session.sh"
 build=${1:?usage: $0 BUILD_DIR [RUNS]}
 . "$here/../../tests/realrun/session.sh"
 make_tree

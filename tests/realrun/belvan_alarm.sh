@@ -10,11 +10,8 @@
 #   belvan_alarm.sh BELVAN SOUND_WATCH running|cold [SHOTS]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-FIXTURES="$here/../fixtures"
-if [ -z "${REALRUN_SESSION:-}" ]; then
-  export REALRUN_SESSION=1
-  exec "$FIXTURES/x-session.sh" run "$0" "$@"
-fi
+# shellcheck source=/dev/null
+. "$here/../fixtures/in_x_session.sh"
 PROGRAM=$1 SOUND_WATCH=$2 MODE=$3 SHOTS=${4:-}
 # shellcheck source=session.sh
 . "$here/session.sh"
@@ -24,9 +21,6 @@ command -v xdotool >/dev/null || missing "xdotool is not installed"
 # (5,90 130x14); the menu bar's buttons sit on the bottom row.
 CHECK1="145 357"
 SNOOZE="238 301"
-FILE_BUTTON=32
-ALARM_BUTTON=200
-DIALOG_CANCEL=103
 
 make_tree
 start_sound

@@ -16,6 +16,12 @@ missing() {
 
 now_ms() { date +%s%3N; }
 
+# The menu bar's buttons at scale 2, the same in both programs (x on the bottom row), and
+# the Cancel of a dialog's Ok/Cancel bar.
+FILE_BUTTON=32
+ALARM_BUTTON=200
+DIALOG_CANCEL=103
+
 # Creates the private tree and points every XDG folder and CE_ROOT into it.
 make_tree() {
   RUN=$(mktemp -d "${TMPDIR:-/tmp}/realrun.XXXXXX") || missing "no temporary folder"

@@ -10,11 +10,8 @@
 #   ticora_alarm.sh TICORA SOUND_WATCH running|cold [SHOTS]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-FIXTURES="$here/../fixtures"
-if [ -z "${REALRUN_SESSION:-}" ]; then
-  export REALRUN_SESSION=1
-  exec "$FIXTURES/x-session.sh" run "$0" "$@"
-fi
+# shellcheck source=/dev/null
+. "$here/../fixtures/in_x_session.sh"
 PROGRAM=$1 SOUND_WATCH=$2 MODE=$3 SHOTS=${4:-}
 # shellcheck source=session.sh
 . "$here/session.sh"
@@ -22,12 +19,9 @@ command -v xdotool >/dev/null || missing "xdotool is not installed"
 
 # Panel positions at scale 2 (dialog units times 240/141 and 242/156 pixels, doubled):
 # channel 1's check box (7,14 78x20) and "Stop Alarm" (20,142 95x10); the menu bar's
-# buttons sit on the bottom row.
+# buttons are in session.sh.
 CHECK1="157 74"
 STOP="230 456"
-FILE_BUTTON=32
-ALARM_BUTTON=200
-DIALOG_CANCEL=103
 
 make_tree
 start_sound
