@@ -3,33 +3,25 @@
 // Entries that cannot be used are not reported: they leave the stored value in place.
 #include "alarm_dialog.h"
 
-#include "alarm_dialog_parts.h"
+#include "alarm_dialog_rows.h"
 #include "clock_ids.h"
 #include "list_items.h"
+#include "menu_bar.h"
 #include "next_alarm.h"
+#include "volume_fade.h"
 
 using namespace belvan;
 
 namespace {
 
-constexpr AlarmChannelControls kChannelControls{.snoozeList = kSnoozeList,
-                                                .volumeList = kVolumeList,
-                                                .fileEdit = kFileEdit,
-                                                .pickButton = kPickButton,
-                                                .testButton = kTestButton};
-
-// The alarm times are status, the rest options: both are saved.
-void AcceptAlarmDialog(HWND dialog) {
-  ReadAlarmDialog(dialog, gAppSettings);
-  SaveStatus(gAppSettings);
-  SaveOptions(gAppSettings);
-}
+constexpr AlarmChannelControls kChannelControls{kSnoozeList, kVolumeList, kFileEdit,
+                                                kPickButton, kTestButton};
 
 }  // namespace
 
 LRESULT FillAlarmDialog(HWND dialog, const AppSettings& s) {
   auto counting = [](int i) { return i; };
-  for (AlarmChannel c = 0; c < kChannelCount; ++c) {
+  for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) {
     TimeOfDay time = AlarmTimeOfDay(s, c);
     FillNumberList(dialog, kHourList[c], 2, u"%02d", 24, counting, time.hour);
     FillNumberList(dialog, kMinuteList[c], 2, u"%02d", 60, counting, time.minute);
@@ -40,7 +32,7 @@ LRESULT FillAlarmDialog(HWND dialog, const AppSettings& s) {
 
 LRESULT ReadAlarmDialog(HWND dialog, AppSettings& s) {
   DateTime midnight = TodayMidnight();
-  for (AlarmChannel c = 0; c < kChannelCount; ++c) {
+  for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) {
     TimeOfDay stored = AlarmTimeOfDay(s, c);
     int hour = ReadListNumberOr(dialog, kHourList[c], 0, 23, stored.hour);
     int minute = ReadListNumberOr(dialog, kMinuteList[c], 0, 59, stored.minute);
@@ -51,7 +43,35 @@ LRESULT ReadAlarmDialog(HWND dialog, AppSettings& s) {
 }
 
 INT_PTR CALLBACK AlarmDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-  static constexpr AlarmDialogHandlers kHandlers{kChannelControls, FillAlarmDialog,
-                                                 AcceptAlarmDialog};
-  return RunAlarmDialogMessage(kHandlers, dialog, msg, wParam, lParam);
+  switch (msg) {
+    case WM_INITDIALOG:
+      BeginDialogWithBar(dialog);
+      FillAlarmDialog(dialog, gAppSettings);
+      return TRUE;
+
+    case WM_ACTIVATE:
+      // Back from a player a test started: its volume goes.
+      if (LOWORD(wParam) != WA_INACTIVE) RestoreAlarmVolume(dialog);
+      return 0;
+
+    case WM_COMMAND: {
+      int id = LOWORD(wParam);
+      // The bar's buttons, the Done button and Enter come with any notification code.
+      if (id == IDOK) {
+        // The alarm times are status, the rest options: both are saved.
+        ReadAlarmDialog(dialog, gAppSettings);
+        SaveStatus(gAppSettings);
+        SaveOptions(gAppSettings);
+        EndAlarmDialog(dialog, IDOK);
+        return 0;
+      }
+      if (id == IDCANCEL) {
+        EndAlarmDialog(dialog, IDCANCEL);
+        return 0;
+      }
+      if (AnswerAlarmRowCommand(dialog, kChannelControls, wParam, lParam)) return 0;
+      break;
+    }
+  }
+  return DefWindowProcW(dialog, msg, wParam, lParam);
 }

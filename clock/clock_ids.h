@@ -1,13 +1,12 @@
-// Belvan's control, command, resource and timer numbers (fixed values of the program).
+// Belvan's control, command and resource numbers (fixed values of the program).
 #pragma once
 
+#include "channels.h"
 #include "windows.h"
 
 // WM_APPRUNATTIME and CMD_SETTINGS_CHANGED come with the application shell (app_shell.h).
 
 namespace belvan {
-
-inline constexpr int kChannelCount = 4;
 
 // Resources.
 inline constexpr WORD kIconResource = 101;
@@ -45,31 +44,19 @@ inline constexpr int kSecondsText = 1003;
 inline constexpr int kAmPmText = 1004;
 inline constexpr int kNextAlarmText = 1023;
 inline constexpr int kSnoozeButton = 1015;
-inline constexpr int kChannelCheck[kChannelCount] = {1010, 1012, 1016, 1020};
-inline constexpr int kChannelLabel[kChannelCount] = {1011, 1013, 1017, 1021};
+inline constexpr int kChannelCheck[ALARM_CHANNELS] = {1010, 1012, 1016, 1020};
+inline constexpr int kChannelLabel[ALARM_CHANNELS] = {1011, 1013, 1017, 1021};
 
 // Alarm dialog (dialog 105), per channel 0..3.
-inline constexpr int kHourList[kChannelCount] = {1015, 1005, 1010, 1020};
-inline constexpr int kMinuteList[kChannelCount] = {1016, 1006, 1011, 1021};
-inline constexpr int kSnoozeList[kChannelCount] = {1017, 1007, 1012, 1022};
-inline constexpr int kVolumeList[kChannelCount] = {1019, 1009, 1014, 1024};
-inline constexpr int kTestButton[kChannelCount] = {1034, 1035, 1036, 1037};
-inline constexpr int kFileEdit[kChannelCount] = {1018, 1008, 1013, 1023};
-inline constexpr int kPickButton[kChannelCount] = {1027, 1028, 1029, 1030};
+inline constexpr int kHourList[ALARM_CHANNELS] = {1015, 1005, 1010, 1020};
+inline constexpr int kMinuteList[ALARM_CHANNELS] = {1016, 1006, 1011, 1021};
+inline constexpr int kSnoozeList[ALARM_CHANNELS] = {1017, 1007, 1012, 1022};
+inline constexpr int kVolumeList[ALARM_CHANNELS] = {1019, 1009, 1014, 1024};
+inline constexpr int kTestButton[ALARM_CHANNELS] = {1034, 1035, 1036, 1037};
+inline constexpr int kFileEdit[ALARM_CHANNELS] = {1018, 1008, 1013, 1023};
+inline constexpr int kPickButton[ALARM_CHANNELS] = {1027, 1028, 1029, 1030};
 
 // About box.
 inline constexpr int kAboutVersionLine = 1062;
-
-// Timers on the panel.
-inline constexpr UINT_PTR kRefreshTimer = 256;
-inline constexpr UINT_PTR kForegroundTimer = 259;
-inline constexpr UINT_PTR kWakeTimerBase = 512;  // + channel
-
-// Index of `id` in a per-channel table, or -1.
-inline int ChannelOf(const int (&table)[kChannelCount], int id) {
-  for (int c = 0; c < kChannelCount; ++c)
-    if (table[c] == id) return c;
-  return -1;
-}
 
 }  // namespace belvan

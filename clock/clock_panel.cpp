@@ -1,42 +1,31 @@
-// ClockPanelProc: the clock panel's commands, the wake-up path and its lifetime. Every
-// change of channel state ends with a status save; the orders of schedule, next-alarm line
-// and save per path are part of the behaviour.
+// ClockPanelProc: the clock panel's messages and commands, the changes of all channels and
+// the wake-up path. Every change of channel state ends with a status save; the orders of
+// schedule, next-alarm line and save per path are part of the behaviour.
 #include "clock_panel.h"
 
 #include "alarm_dialog.h"
 #include "alarm_sound.h"
 #include "app_shell.h"
-#include "channel_commands.h"
+#include "channel_switches.h"
 #include "clock_ids.h"
 #include "clock_tick.h"
+#include "font_dialog.h"
 #include "menu_bar.h"
 #include "next_alarm.h"
+#include "option_dialog.h"
 #include "panel_fonts.h"
-#include "panel_frame.h"
 #include "panel_support.h"
+#include "panel_timers.h"
 #include "settings.h"
 #include "volume_fade.h"
 #include "wakeup.h"
-
-#include "font_dialog.h"
-#include "option_dialog.h"
 
 using namespace belvan;
 
 namespace {
 
-constexpr PanelTimerIds kPanelTimers{kRefreshTimer, kForegroundTimer, kWakeTimerBase};
 // A wake timer sounds its channel only this close to (or past) the channel's instant.
 constexpr int kWakeToleranceSec = 3;
-
-BOOL OnInitDialog(HWND panel) {
-  LoadPanelRecordsOnce(panel);
-  KillTimer(panel, kRefreshTimer);
-  ApplyPanelFonts(panel, gAppSettings);
-  ClockTick(panel, WM_TIMER, 0, 0);
-  StartRefreshTimer(panel, kPanelTimers, ClockTick);
-  return TRUE;
-}
 
 // The end of every change a person makes to the channels: the wake-up entry, the
 // next-alarm line, then the save.
@@ -46,37 +35,42 @@ void FinishUserChange(HWND panel) {
   SaveStatus(gAppSettings);
 }
 
-void FinishChannelChange(HWND panel, AlarmChannel) { FinishUserChange(panel); }
-
-constexpr ChannelCommandHandlers kChannelCommands{
-    .allOnCommand = kCmdEnableAll,
-    .allOffCommand = kCmdDisableAll,
-    .channelCheck = kChannelCheck,
-    .showSummary = ShowAlarmSummary,
-    .arm = ArmChannel,
-    .showLabel = ShowAlarmLabel,
-    .finishOne = FinishChannelChange,
-    .finishAll = FinishUserChange,
-};
-
-void ToggleLock() {
-  gAppSettings.LockAlarmEnable = gAppSettings.LockAlarmEnable ? 0 : 1;
-  ShowLockState(PanelMenuBar(), gAppSettings.LockAlarmEnable);
-  SaveStatus(gAppSettings);
+// Whether channel `c` may sound now: a stray wake-up (a start by hand, a stale entry)
+// must not sound a channel that is off, used up or not yet due.
+bool IsDueNow(const AppSettings& s, AlarmChannel c) {
+  if (!IsChannelDue(s, c) || !s.AlarmNextDt[c].IsValid()) return false;
+  return (s.AlarmNextDt[c] - DateTime::Now()).GetTotalSeconds() <= kWakeToleranceSec;
 }
 
-// The commands of menu 102 and the menu bar.
-INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
+// WM_COMMAND: the panel's buttons, then the commands of menu 102 and the menu bar
+// (id = low word, notification code = high word).
+INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
+  int id = LOWORD(wParam);
+  if (HIWORD(wParam) == BN_CLICKED) {  // also a menu command
+    if (id == kSnoozeButton) {
+      // The next repeat was scheduled when this sounding started: only silence it.
+      StopAlarm(panel);
+      return 0;
+    }
+    if (AlarmChannel c = ChannelOf(kChannelCheck, id); c >= 0) {
+      if (TurnChannelOnOrOff(panel, c)) {
+        ArmChannel(panel, gAppSettings, c);
+        ShowAlarmLabel(panel, gAppSettings, c);
+        FinishUserChange(panel);
+      }
+      return 0;
+    }
+  }
+
   switch (id) {
     case kCmdAbout:
       ShowAboutBox(panel);
       return 0;
     case kCmdExit:
-      SendMessageW(GetParent(panel), WM_DESTROY, 0, 0);
+      EndProgram(panel);
       return 0;
     case kCmdOption:
-      StopAlarm(panel);
-      if (RunPanelDialog(panel, kOptionDialogResource, OptionDialogProc) == IDOK) {
+      if (StopAlarmAndRunDialog(panel, kOptionDialogResource, OptionDialogProc)) {
         ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
         // A new 12/24-hour choice shows at once.
         ClockTick(panel, WM_TIMER, 0, 0);
@@ -86,12 +80,12 @@ INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
     case kCmdDisableAll:
       return ApplyToAllChannels(panel, id);
     case kCmdAlarm:
-      StopAlarm(panel);
-      if (RunPanelDialog(panel, kAlarmDialogResource, AlarmDialogProc) == IDOK)
+      if (StopAlarmAndRunDialog(panel, kAlarmDialogResource, AlarmDialogProc))
         ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
       return 0;
     case kCmdLock:
       ToggleLock();
+      SaveStatus(gAppSettings);
       return 0;
     case kCmdFont:
       if (RunPanelDialog(panel, kFontDialogResource, FontDialogProc) == IDOK)
@@ -101,44 +95,63 @@ INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(panel, WM_COMMAND, wParam, lParam);
 }
 
-INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
-  int id = LOWORD(wParam);
-  if (HIWORD(wParam) == BN_CLICKED) {
-    if (id == kSnoozeButton) {
-      // The next repeat was scheduled when this sounding started: only silence it.
-      StopAlarm(panel);
-      return 0;
-    }
-    if (AlarmChannel c = ChannelOf(kChannelCheck, id); c >= 0) {
-      ToggleChannelCheck(kChannelCommands, panel, c);
-      return 0;
-    }
-  }
-  return OnMenuCommand(panel, id, wParam, lParam);
-}
-
-// Wake-up from the run-at-time service for the channel due first.
-void OnRunAtTime(HWND panel) {
-  BeginWakeUp(panel, kPanelTimers, NextAlarmChannel(gAppSettings), WakeTimerProc);
-}
-
-// Whether channel `c` may sound now: a stray wake-up (a start by hand, a stale entry)
-// must not sound a channel that is off, used up or not yet due.
-bool IsDueNow(const AppSettings& s, AlarmChannel c) {
-  if (!IsChannelDue(s, c) || !s.AlarmNextDt[c].IsValid()) return false;
-  return (s.AlarmNextDt[c] - DateTime::Now()).GetTotalSeconds() <= kWakeToleranceSec;
-}
-
-void OnDestroy(HWND panel) {
-  StopPanel(panel, kPanelTimers);
-  ReleasePanelFonts();
-  FreeSettings();
-}
-
 }  // namespace
 
+INT_PTR CALLBACK ClockPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      LoadPanelRecordsOnce(panel);
+      KillTimer(panel, IDT_REFRESH);
+      ApplyPanelFonts(panel, gAppSettings);
+      ClockTick(panel, WM_TIMER, 0, 0);
+      StartRefreshTimer(panel, ClockTick);
+      return TRUE;
+
+    case WM_COMMAND:
+      return OnCommand(panel, wParam, lParam);
+
+    case WM_APPRUNATTIME:
+      // A wake-up from the run-at-time service, for the channel due first.
+      BeginWakeUp(panel, NextAlarmChannel(gAppSettings), WakeTimerProc);
+      return 0;
+
+    case WM_CLOSE:
+      EndProgram(panel);
+      return 0;
+
+    case WM_DESTROY:
+      StopPanel(panel);
+      ReleasePanelFonts();
+      FreeSettings();
+      return 0;
+
+    case WM_CTLCOLORSTATIC:
+      return reinterpret_cast<INT_PTR>(PanelStaticColor(
+          reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), gAppSettings));
+    case WM_CTLCOLORDLG:
+      return reinterpret_cast<INT_PTR>(gAppSettings.BackBrush);
+    case WM_ERASEBKGND:
+      return 0;
+  }
+  return DefWindowProcW(panel, msg, wParam, lParam);
+}
+
 LRESULT ApplyToAllChannels(HWND panel, UINT mode) {
-  return RunAllChannelsPass(kChannelCommands, panel, mode);
+  StopAlarm(panel);
+  if (mode != CMD_SETTINGS_CHANGED && mode != kCmdEnableAll && mode != kCmdDisableAll) return 0;
+  for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) {
+    if (mode == CMD_SETTINGS_CHANGED) {
+      ShowAlarmSummary(panel, gAppSettings, c);
+    } else if (mode == kCmdEnableAll) {
+      if (!TurnChannelOn(panel, c, kChannelCheck[c])) continue;
+    } else {
+      TurnChannelOff(panel, c, kChannelCheck[c]);
+    }
+    ArmChannel(panel, gAppSettings, c);
+    ShowAlarmLabel(panel, gAppSettings, c);
+  }
+  FinishUserChange(panel);
+  return 0;
 }
 
 void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
@@ -153,10 +166,4 @@ void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
   ScheduleWakeUp(panel, gAppSettings);
   SaveStatus(gAppSettings);
   ShowNextAlarm(panel, gAppSettings);
-}
-
-INT_PTR CALLBACK ClockPanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  static constexpr PanelHandlers kHandlers{OnInitDialog, OnCommand, OnRunAtTime, OnDestroy,
-                                           PanelStaticColor};
-  return RunPanelMessage(kHandlers, hwnd, msg, wParam, lParam);
 }

@@ -67,7 +67,7 @@ void CALLBACK ClockTick(HWND panel, UINT, UINT_PTR timerId, DWORD) {
     GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &now, nullptr, text, kTickTextChars);
     SetDlgItemTextW(panel, kDateText, text);
     // The "+" marks count from today's date.
-    for (AlarmChannel c = 0; c < kChannelCount; ++c) ShowAlarmLabel(panel, gAppSettings, c);
+    for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) ShowAlarmLabel(panel, gAppSettings, c);
   }
   LastShownTime = now;
 

@@ -2,6 +2,7 @@
 #include "next_alarm.h"
 
 #include "clock_ids.h"
+#include "panel_timers.h"
 #include "volume_fade.h"
 
 using namespace belvan;
@@ -30,7 +31,7 @@ DateTime MidnightOf(const DateTime& instant) {
 DateTime TodayMidnight() { return MidnightOf(DateTime::Now()); }
 
 void ArmChannel(HWND panel, AppSettings& s, AlarmChannel c) {
-  KillTimer(panel, kWakeTimerBase + c);
+  KillTimer(panel, IDT_WAKE + c);
   if (s.AlarmEnabled & (1 << c)) {
     SetCheck(panel, c, BST_CHECKED);
     DateTime now = DateTime::Now();

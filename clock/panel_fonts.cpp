@@ -40,7 +40,7 @@ LRESULT ApplyPanelFonts(HWND panel, const AppSettings& s) {
   GiveFont(panel, kAmPmText, RoleFonts[kSecFont]);
   GiveFont(panel, kSnoozeButton, RoleFonts[kOtherFont]);
   GiveFont(panel, kNextAlarmText, RoleFonts[kOtherFont]);
-  for (AlarmChannel c = 0; c < kChannelCount; ++c) {
+  for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) {
     GiveFont(panel, kChannelCheck[c], RoleFonts[kOtherFont]);
     GiveFont(panel, kChannelLabel[c], RoleFonts[kOtherFont]);
   }
@@ -48,7 +48,7 @@ LRESULT ApplyPanelFonts(HWND panel, const AppSettings& s) {
 
   if (PanelFilled) return 0;
   ShowNextAlarm(panel, s);
-  for (AlarmChannel c = 0; c < kChannelCount; ++c) FillChannel(panel, s, c);
+  for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) FillChannel(panel, s, c);
   PanelFilled = true;
   return 0;
 }

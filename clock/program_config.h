@@ -1,6 +1,8 @@
-// Belvan's constants for the code shared with Ticora (common/ is compiled once per program).
+// Belvan's constants for the code shared with Ticora (common/ is compiled once per program),
+// by the role common/ knows them by; the numbers are Belvan's own (clock_ids.h).
 #pragma once
 
+#include "clock_ids.h"
 #include "windows.h"
 
 // The panel's dialog procedure (dialog 104), defined by the program.
@@ -14,24 +16,25 @@ inline constexpr const WCHAR* kProgramWord = u"Belvan";
 inline constexpr bool kIsClock = true;
 
 // Commands the frame and the panel share.
-inline constexpr UINT kStopAllCommand = 40014;  // "Disable All", forwarded by the frame
+inline constexpr UINT kStopAllCommand = belvan::kCmdDisableAll;  // forwarded by the frame
 
 // Menu bars and the About box.
-inline constexpr UINT kMainMenuBarId = 102;
-inline constexpr UINT kDialogMenuBarId = 113;   // Ok/Cancel bar of the dialogs
-inline constexpr UINT kFileButtonCommand = 40021;
-inline constexpr UINT kToolButtonCommand = 40007;
-inline constexpr UINT kAlarmButtonCommand = 40015;
-inline constexpr UINT kLockCommand = 40016;
-inline constexpr UINT kAboutCommand = 40003;
-inline constexpr UINT kExitCommand = 40004;
-inline constexpr WORD kPanelDialogId = 104;
-inline constexpr WORD kAboutDialogId = 103;
-inline constexpr WORD kIconId = 101;
-inline constexpr int kAboutVersionControl = 1062;
+inline constexpr UINT kMainMenuBarId = belvan::kMainMenuResource;
+inline constexpr UINT kDialogMenuBarId = belvan::kOkCancelMenuResource;
+inline constexpr UINT kFileButtonCommand = belvan::kCmdFileButton;
+inline constexpr UINT kToolButtonCommand = belvan::kCmdToolButton;
+inline constexpr UINT kAlarmButtonCommand = belvan::kCmdAlarm;
+inline constexpr UINT kLockCommand = belvan::kCmdLock;
+inline constexpr WORD kPanelDialogId = belvan::kPanelDialogResource;
+inline constexpr WORD kAboutDialogId = belvan::kAboutDialogResource;
+inline constexpr WORD kIconId = belvan::kIconResource;
+inline constexpr int kAboutVersionControl = belvan::kAboutVersionLine;
 
-// Alarm engine: the panel's stop button and the Option dialog's external-player edit.
-inline constexpr int kStopButton = 1015;
+// Alarm engine: the panel's stop button, the Alarm dialog's file fields and volume lists
+// (for a test play) and the Option dialog's external-player edit.
+inline constexpr int kStopButton = belvan::kSnoozeButton;
+inline constexpr const int (&kAlarmFileEdit)[ALARM_CHANNELS] = belvan::kFileEdit;
+inline constexpr const int (&kAlarmVolumeList)[ALARM_CHANNELS] = belvan::kVolumeList;
 inline constexpr int kOptionPlayerEdit = 1033;
 
 // Settings and status: registry keys and the defaults that differ per program.

@@ -7,8 +7,8 @@
 
 namespace settings_dialogs {
 
-inline constexpr WORD kOptionDialogResource = 107;
-inline constexpr WORD kFontDialogResource = 110;
+inline constexpr WORD kOptionDialogResource = belvan::kOptionDialogResource;
+inline constexpr WORD kFontDialogResource = belvan::kFontDialogResource;
 
 inline constexpr OptionDialogControls kOptionControls = {
     1036, 1035, 1038, 1037,           // Max. test, its list, Min. test, its list

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "panel_timers.h"
 #include "program_config.h"
 #include "volume_fade.h"
 
@@ -15,10 +16,6 @@ namespace {
 const WCHAR kFallbackAlarm[] = u"\\windows\\alarm1.wav";
 // The test play's sound for a missing file.
 const WCHAR kTestFallback[] = u"\\windows\\default.wav";
-
-// The alarm dialogs' controls, the same in both programs.
-const int kAlarmFileEdit[ALARM_CHANNELS] = {1018, 1008, 1013, 1023};
-const int kAlarmVolumeList[ALARM_CHANNELS] = {1019, 1009, 1014, 1024};
 
 bool FileExists(LPCWSTR file) { return GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES; }
 
@@ -94,9 +91,9 @@ void TestAlarm(HWND dialog, int channel, AppSettings& settings) {
   WCHAR keptFile[MAX_PATH] = {};
   wcsncpy(keptFile, settings.AlarmFile[channel], MAX_PATH - 1);
 
-  GetDlgItemTextW(dialog, kAlarmFileEdit[channel], settings.AlarmFile[channel], MAX_PATH);
+  GetDlgItemTextW(dialog, program::kAlarmFileEdit[channel], settings.AlarmFile[channel], MAX_PATH);
   settings.AlarmVolume[channel] = static_cast<LONG>(
-      SendDlgItemMessageW(dialog, kAlarmVolumeList[channel], CB_GETCURSEL, 0, 0));
+      SendDlgItemMessageW(dialog, program::kAlarmVolumeList[channel], CB_GETCURSEL, 0, 0));
   settings.AlarmNextCh = channel;
   settings.VolumePersistent = 0;  // a test always puts the volume back
 

@@ -5,9 +5,6 @@
 #include "settings.h"
 #include "windows.h"
 
-#define IDT_ALARM_LENGTH 257
-#define IDT_FOREGROUND 259
-
 // Sounds the alarm of channel AlarmNextCh of the copy `settings` from the panel `hwnd`.
 void StartAlarm(HWND hwnd, AppSettings settings);
 // Stops whatever alarm sounds (a looped wave) and puts the saved volume back; safe when

@@ -65,7 +65,7 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   switch (msg) {
     case WM_CREATE: {
       activationInfo = SHACTIVATEINFO{};
-      activationInfo.cbSize = 12;
+      activationInfo.cbSize = sizeof(activationInfo);
       LPCDLGTEMPLATEW panel = LoadDialogTemplate(program::kPanelDialogId);
       hwndPanel = panel ? CreateDialogIndirectParamW(hInst, panel, hwnd, program::kPanelProc, 0)
                         : nullptr;

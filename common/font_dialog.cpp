@@ -6,8 +6,9 @@
 
 #include "cestring.h"
 #include "color_choice.h"
+#include "dialog_controls.h"
+#include "menu_bar.h"
 #include "settings.h"
-#include "settings_dialog_frame.h"
 #include "settings_dialog_ids.h"
 
 namespace {
@@ -122,19 +123,6 @@ int RowOfColorButton(int id) {
   return -1;
 }
 
-bool OnClick(HWND dialog, int id, HWND) {
-  int r = RowOfColorButton(id);
-  if (r < 0) return false;
-  // No repaint asked for: the button takes the new brush when it next paints.
-  ChooseDisplayColor(dialog, &WorkingColor[r], &WorkingBrush[r]);
-  return true;
-}
-
-HBRUSH RowBrush(int id) {
-  int r = RowOfColorButton(id);
-  return r >= 0 ? WorkingBrush[r] : nullptr;
-}
-
 }  // namespace
 
 int HeightToPoints(LONG height, int dpi) {
@@ -190,7 +178,39 @@ void ReadFontRow(HWND dialog, const FontRow& row, LOGFONTW* font) {
 }
 
 INT_PTR CALLBACK FontDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-  static constexpr SettingsDialogHandlers kHandlers = {FillFontDialog, ReadFontDialog, OnClick,
-                                                       RowBrush};
-  return RunSettingsDialogMessage(kHandlers, dialog, msg, wParam, lParam);
+  switch (msg) {
+    case WM_INITDIALOG:
+      BeginDialogWithBar(dialog);
+      FillFontDialog(dialog);
+      return TRUE;  // the system sets the focus
+
+    case WM_COMMAND: {
+      int id = LOWORD(wParam);
+      // The bar's buttons, the Done button and Enter come with any notification code.
+      if (id == IDOK) {
+        ReadFontDialog(dialog);
+        SaveOptions(gAppSettings);
+        EndDialogWithBar(dialog, IDOK);
+        return 0;
+      }
+      if (id == IDCANCEL) {
+        EndDialogWithBar(dialog, IDCANCEL);
+        return 0;
+      }
+      if (int r = RowOfColorButton(id); HIWORD(wParam) == BN_CLICKED && r >= 0) {
+        // No repaint asked for: the button takes the new brush when it next paints.
+        ChooseDisplayColor(dialog, &WorkingColor[r], &WorkingBrush[r]);
+        return 0;
+      }
+      break;
+    }
+
+    case WM_CTLCOLORBTN: {
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      int r = RowOfColorButton(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
+      if (r >= 0 && WorkingBrush[r]) return reinterpret_cast<INT_PTR>(WorkingBrush[r]);
+      break;
+    }
+  }
+  return DefWindowProcW(dialog, msg, wParam, lParam);
 }

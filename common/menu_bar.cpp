@@ -9,9 +9,12 @@ namespace {
 constexpr const WCHAR* kProgramVersion = u"1.01.07";
 constexpr double kPlatformVersion = 4.2;
 
+// The Ok/Cancel bar of the dialog open over the panel.
+HWND DialogMenuBar = nullptr;
+
 HWND CreateMenuBarFromResource(HWND owner, UINT resourceId) {
   SHMENUBARINFO info{};
-  info.cbSize = 36;
+  info.cbSize = sizeof(info);
   info.hwndParent = owner;
   info.dwFlags = 0;
   info.nToolBarId = resourceId;
@@ -33,7 +36,7 @@ HWND CreateMainMenuBar(HWND panel, BOOL locked) {
 
 void ShowLockState(HWND menuBar, BOOL locked) {
   TBBUTTONINFO info{};
-  info.cbSize = 32;
+  info.cbSize = sizeof(info);
   info.dwMask = TBIF_LPARAM;
   SendMessageW(menuBar, TB_GETBUTTONINFO, program::kFileButtonCommand,
                reinterpret_cast<LPARAM>(&info));
@@ -44,9 +47,6 @@ void ShowLockState(HWND menuBar, BOOL locked) {
   SendMessageW(menuBar, TB_ENABLEBUTTON, program::kAlarmButtonCommand, !locked);
 }
 
-HWND CreateDialogMenuBar(HWND dialog) {
-  return CreateMenuBarFromResource(dialog, program::kDialogMenuBarId);
-}
 
 void InitFullScreenDialog(HWND dialog) {
   SHINITDLGINFO init{};
@@ -54,6 +54,17 @@ void InitFullScreenDialog(HWND dialog) {
   init.hDlg = dialog;
   init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
   SHInitDialog(&init);
+}
+
+void BeginDialogWithBar(HWND dialog) {
+  DialogMenuBar = CreateMenuBarFromResource(dialog, program::kDialogMenuBarId);
+  InitFullScreenDialog(dialog);
+}
+
+void EndDialogWithBar(HWND dialog, INT_PTR result) {
+  DestroyWindow(DialogMenuBar);
+  DialogMenuBar = nullptr;
+  EndDialog(dialog, result);
 }
 
 INT_PTR CALLBACK AboutDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

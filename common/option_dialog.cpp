@@ -4,9 +4,10 @@
 
 #include "cestring.h"
 #include "color_choice.h"
+#include "dialog_controls.h"
 #include "file_choosers.h"
+#include "menu_bar.h"
 #include "settings.h"
-#include "settings_dialog_frame.h"
 #include "settings_dialog_ids.h"
 
 namespace {
@@ -142,21 +143,18 @@ void TestLevel(HWND dialog, HWND button, int listId) {
   EnableWindow(button, TRUE);
 }
 
-void FillWithWorkingColor(HWND dialog) {
+// The swatch starts from the stored colour; Ok takes what it shows then.
+void TakeWorkingColor() {
   WorkingColor = gAppSettings.ColorBack;
   if (WorkingBrush) DeleteObject(WorkingBrush);
   WorkingBrush = CreateSolidBrush(WorkingColor);
-  FillOptionDialog(dialog, gAppSettings);
 }
 
-void ReadWithWorkingColor(HWND dialog) {
-  ReadOptionDialog(dialog, gAppSettings);
+void KeepWorkingColor() {
   gAppSettings.ColorBack = WorkingColor;
   DeleteObject(gAppSettings.BackBrush);
   gAppSettings.BackBrush = CreateSolidBrush(gAppSettings.ColorBack);
 }
-
-HBRUSH SwatchBrush(int id) { return id == kIds.colorSwatch ? WorkingBrush : nullptr; }
 
 // Button clicks; false for a command this dialog does not act on.
 bool OnClick(HWND dialog, int id, HWND control) {
@@ -187,7 +185,37 @@ DWORD LevelToVolume(UINT level) {
 UINT VolumeToLevel(DWORD volume) { return LOWORD(volume) / kLevelStep; }
 
 INT_PTR CALLBACK OptionDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-  static constexpr SettingsDialogHandlers kHandlers = {FillWithWorkingColor, ReadWithWorkingColor,
-                                                       OnClick, SwatchBrush};
-  return RunSettingsDialogMessage(kHandlers, dialog, msg, wParam, lParam);
+  switch (msg) {
+    case WM_INITDIALOG:
+      BeginDialogWithBar(dialog);
+      TakeWorkingColor();
+      FillOptionDialog(dialog, gAppSettings);
+      return TRUE;  // the system sets the focus
+
+    case WM_COMMAND: {
+      int id = LOWORD(wParam);
+      // The bar's buttons, the Done button and Enter come with any notification code.
+      if (id == IDOK) {
+        ReadOptionDialog(dialog, gAppSettings);
+        KeepWorkingColor();
+        SaveOptions(gAppSettings);
+        EndDialogWithBar(dialog, IDOK);
+        return 0;
+      }
+      if (id == IDCANCEL) {
+        EndDialogWithBar(dialog, IDCANCEL);
+        return 0;
+      }
+      if (HIWORD(wParam) == BN_CLICKED && OnClick(dialog, id, CommandControl(dialog, wParam, lParam)))
+        return 0;
+      break;
+    }
+
+    case WM_CTLCOLORBTN:
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == kIds.colorSwatch && WorkingBrush)
+        return reinterpret_cast<INT_PTR>(WorkingBrush);
+      break;
+  }
+  return DefWindowProcW(dialog, msg, wParam, lParam);
 }

@@ -4,6 +4,7 @@
 #include "alarm_sound.h"
 #include "app_shell.h"
 #include "menu_bar.h"
+#include "panel_timers.h"
 
 namespace {
 
@@ -22,6 +23,11 @@ WCHAR* AllocateModulePath() { return new WCHAR[MAX_PATH](); }
 INT_PTR RunPanelDialog(HWND panel, WORD id, DLGPROC proc) {
   LPCDLGTEMPLATEW tmpl = LoadDialogTemplate(id);
   return tmpl ? DialogBoxIndirectParamW(hInst, tmpl, panel, proc, 0) : IDCANCEL;
+}
+
+bool StopAlarmAndRunDialog(HWND panel, WORD id, DLGPROC proc) {
+  StopAlarm(panel);
+  return RunPanelDialog(panel, id, proc) == IDOK;
 }
 
 void SendKeepAwakeKey() { keybd_event(VK_RSHIFT, 0, KEYEVENTF_KEYUP | KEYEVENTF_SILENT, 0); }
@@ -57,26 +63,27 @@ UINT RefreshPeriodMs(const AppSettings& settings) {
   return period > 0 ? static_cast<UINT>(period) : kFallbackRefreshMs;
 }
 
-void StartRefreshTimer(HWND panel, const PanelTimerIds& timers, TIMERPROC tick) {
+void StartRefreshTimer(HWND panel, TIMERPROC tick) {
   WaitForSecondBoundary();
-  SetTimer(panel, timers.refresh, RefreshPeriodMs(gAppSettings), tick);
+  SetTimer(panel, IDT_REFRESH, RefreshPeriodMs(gAppSettings), tick);
 }
 
-void BeginWakeUp(HWND panel, const PanelTimerIds& timers, AlarmChannel channel,
-                 TIMERPROC wakeProc) {
-  KillTimer(panel, timers.wakeBase + channel);
+void BeginWakeUp(HWND panel, AlarmChannel channel, TIMERPROC wakeProc) {
+  KillTimer(panel, IDT_WAKE + channel);
   SendKeepAwakeKey();
   SYSTEMTIME st{};
   DateTime fallback = DateTime::Now() + DateTimeSpan(0, 0, 0, kFallbackWakeSec);
   if (fallback.GetAsSystemTime(st)) CeRunAppAtTime(gAppSettings.ModulePath, &st);
-  SetTimer(panel, timers.wakeBase + channel, kWakeDelayMs, wakeProc);
+  SetTimer(panel, IDT_WAKE + channel, kWakeDelayMs, wakeProc);
 }
 
-void StopPanel(HWND panel, const PanelTimerIds& timers) {
+void EndProgram(HWND panel) { SendMessageW(GetParent(panel), WM_DESTROY, 0, 0); }
+
+void StopPanel(HWND panel) {
   StopAlarm(panel);
-  for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) KillTimer(panel, timers.wakeBase + c);
-  KillTimer(panel, timers.refresh);
-  KillTimer(panel, timers.foreground);
+  for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) KillTimer(panel, IDT_WAKE + c);
+  KillTimer(panel, IDT_REFRESH);
+  KillTimer(panel, IDT_FOREGROUND);
   DestroyWindow(MenuBar);
   MenuBar = nullptr;
 }

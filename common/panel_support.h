@@ -1,20 +1,17 @@
 // The panel lifetime both programs share: the records loaded at the first WM_INITDIALOG,
 // the refresh timer started on a second boundary, the wake-up from the run-at-time
-// service, modal dialogs over the panel and the teardown at WM_DESTROY.
+// service, modal dialogs over the panel, the end of the program and the teardown at
+// WM_DESTROY.
 #pragma once
 
 #include "settings.h"
 #include "windows.h"
 
-// The panel's timer ids; each program names its own.
-struct PanelTimerIds {
-  UINT_PTR refresh;     // the display refresh
-  UINT_PTR foreground;  // brings the window back after a player started
-  UINT_PTR wakeBase;    // + channel: the alarm start after a wake-up
-};
-
 // Modal dialog `id` over the panel; anything but IDOK when the template is missing.
 INT_PTR RunPanelDialog(HWND panel, WORD id, DLGPROC proc);
+// Option... and Alarm...: a sounding alarm stops, then modal dialog `id` runs over the
+// panel. True when it was left with Ok.
+bool StopAlarmAndRunDialog(HWND panel, WORD id, DLGPROC proc);
 
 // A key release that counts as use, so the handheld does not sleep while an alarm starts.
 void SendKeepAwakeKey();
@@ -29,15 +26,18 @@ HWND PanelMenuBar();
 void WaitForSecondBoundary();
 // DisplayRefreshMs, or one second when it is 0 or less (the Option key unreadable).
 UINT RefreshPeriodMs(const AppSettings& settings);
-// Waits for the next second boundary, then starts `tick` on the refresh timer.
-void StartRefreshTimer(HWND panel, const PanelTimerIds& timers, TIMERPROC tick);
+// Waits for the next second boundary, then starts `tick` on IDT_REFRESH.
+void StartRefreshTimer(HWND panel, TIMERPROC tick);
 
-// WM_APPRUNATTIME for channel `channel`: the alarm starts 3 s later from `wakeProc` on the
-// channel's wake timer; a fallback entry 15 s ahead restarts the program should the
+// WM_APPRUNATTIME for channel `channel`: the alarm starts 3 s later from `wakeProc` on
+// IDT_WAKE + channel; a fallback entry 15 s ahead restarts the program should the
 // handheld sleep again first.
-void BeginWakeUp(HWND panel, const PanelTimerIds& timers, AlarmChannel channel,
-                 TIMERPROC wakeProc);
+void BeginWakeUp(HWND panel, AlarmChannel channel, TIMERPROC wakeProc);
+
+// Exit and WM_CLOSE: the frame is destroyed, which ends the program. Tearing down only the
+// panel would leave the program running on released records.
+void EndProgram(HWND panel);
 
 // WM_DESTROY's shared part: the alarm stopped, every panel timer killed and the menu bar
 // destroyed. The program then releases its fonts and the records.
-void StopPanel(HWND panel, const PanelTimerIds& timers);
+void StopPanel(HWND panel);

@@ -3,12 +3,10 @@
 
 #include <type_traits>
 
+#include "channels.h"
 #include "datetime.h"
 #include "program_config.h"
 #include "windows.h"
-
-typedef int AlarmChannel;  // 0..3
-#define ALARM_CHANNELS 4
 
 // Stands in for a field this program does not have (Clock24HR, ColorDate and
 // ClockDateFont exist in the clock only). Reach such fields through the accessors below.

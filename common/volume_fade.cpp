@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "panel_timers.h"
+
 DWORD FadeLevels[FADE_LEVEL_COUNT];
 int FadePos;
 DWORD SavedVolume;

@@ -5,8 +5,6 @@
 #include "settings.h"
 #include "windows.h"
 
-#define IDT_FADE_STEP 258
-
 // Volume modes (AlarmVolume): the named ones, then the fixed levels "0".."20".
 #define ALARM_VOLUME_NONE 0
 #define ALARM_VOLUME_MINIMUM 1

@@ -2,38 +2,60 @@
 // choice and file, in the rows both programs' Alarm dialogs share.
 #include "alarm_dialog.h"
 
-#include "alarm_dialog_parts.h"
+#include "alarm_dialog_rows.h"
+#include "menu_bar.h"
 #include "timer_ids.h"
+#include "volume_fade.h"
 
 using namespace ticora;
 
 namespace {
 
-constexpr AlarmChannelControls kChannelControls{.snoozeList = kSnoozeList,
-                                                .volumeList = kVolumeList,
-                                                .fileEdit = kFileEdit,
-                                                .pickButton = kPickButton,
-                                                .testButton = kTestButton};
-
-void AcceptAlarmDialog(HWND dialog) {
-  ReadAlarmDialog(dialog, gAppSettings);
-  SaveOptions(gAppSettings);
-}
+constexpr AlarmChannelControls kChannelControls{kSnoozeList, kVolumeList, kFileEdit,
+                                                kPickButton, kTestButton};
 
 }  // namespace
 
 LRESULT FillAlarmDialog(HWND dialog, const AppSettings& s) {
-  for (int c = 0; c < kChannelCount; ++c) FillAlarmChannelRow(dialog, kChannelControls, s, c);
+  for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c)
+    FillAlarmChannelRow(dialog, kChannelControls, s, c);
   return 0;
 }
 
 LRESULT ReadAlarmDialog(HWND dialog, AppSettings& s) {
-  for (int c = 0; c < kChannelCount; ++c) ReadAlarmChannelRow(dialog, kChannelControls, s, c);
+  for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c)
+    ReadAlarmChannelRow(dialog, kChannelControls, s, c);
   return 0;
 }
 
 INT_PTR CALLBACK AlarmDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-  static constexpr AlarmDialogHandlers kHandlers{kChannelControls, FillAlarmDialog,
-                                                 AcceptAlarmDialog};
-  return RunAlarmDialogMessage(kHandlers, dialog, msg, wParam, lParam);
+  switch (msg) {
+    case WM_INITDIALOG:
+      BeginDialogWithBar(dialog);
+      FillAlarmDialog(dialog, gAppSettings);
+      return TRUE;
+
+    case WM_ACTIVATE:
+      // Back from a player a test started: its volume goes.
+      if (LOWORD(wParam) != WA_INACTIVE) RestoreAlarmVolume(dialog);
+      return 0;
+
+    case WM_COMMAND: {
+      int id = LOWORD(wParam);
+      // The bar's buttons, the Done button and Enter come with any notification code.
+      if (id == IDOK) {
+        ReadAlarmDialog(dialog, gAppSettings);
+        SaveOptions(gAppSettings);
+        EndAlarmDialog(dialog, IDOK);
+        return 0;
+      }
+      if (id == IDCANCEL) {
+        EndAlarmDialog(dialog, IDCANCEL);
+        return 0;
+      }
+      if (AnswerAlarmRowCommand(dialog, kChannelControls, wParam, lParam)) return 0;
+      break;
+    }
+  }
+  return DefWindowProcW(dialog, msg, wParam, lParam);
 }

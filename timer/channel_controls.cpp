@@ -5,6 +5,7 @@
 
 #include "alarm_summary.h"
 #include "cestring.h"
+#include "panel_timers.h"
 #include "timer_ids.h"
 
 using namespace ticora;
@@ -29,7 +30,7 @@ void SetListNumber(HWND panel, int id, int value) {
 }  // namespace
 
 AlarmChannel DueChannel(AppSettings& settings) {
-  if (settings.AlarmNextCh < 0 || settings.AlarmNextCh >= kChannelCount)
+  if (settings.AlarmNextCh < 0 || settings.AlarmNextCh >= ALARM_CHANNELS)
     settings.AlarmNextCh = 0;
   return settings.AlarmNextCh;
 }
@@ -55,7 +56,7 @@ void ReadDuration(HWND panel, AppSettings& settings, AlarmChannel c) {
 }
 
 void ArmCountdown(HWND panel, AppSettings& settings, AlarmChannel c) {
-  KillTimer(panel, kWakeTimerBase + c);
+  KillTimer(panel, IDT_WAKE + c);
   if (settings.AlarmEnabled & (1 << c)) {
     SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_CHECKED, 0);
     // A negative duration (damaged store) gets the minimum lead like any short one.
@@ -77,6 +78,11 @@ void AdvanceSnooze(HWND panel, AppSettings& settings) {
     settings.AlarmRepeat[c] += 1;
     settings.AlarmNextDt[c] += DateTimeSpan(0, 0, settings.AlarmIntervalMin[c], 0);
   }
+}
+
+void EnableDurationInputs(HWND panel, AlarmChannel c, BOOL enable) {
+  for (int id : {kHoursList[c], kMinutesList[c], kSecondsList[c], kResetButton[c]})
+    EnableWindow(GetDlgItem(panel, id), enable);
 }
 
 void ShowRepeatLabel(HWND panel, const AppSettings& settings, AlarmChannel c) {

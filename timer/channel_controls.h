@@ -1,6 +1,6 @@
 // The routines that work on one countdown channel: its duration, its start or stop, its
-// snooze step and its two small labels. They change the records only; saving, scheduling
-// and redrawing are the caller's.
+// snooze step, its inputs under the lock and its two small labels. Saving, scheduling and
+// redrawing are the caller's.
 #pragma once
 
 #include "settings.h"
@@ -17,6 +17,8 @@ void ReadDuration(HWND panel, AppSettings& settings, AlarmChannel channel);
 void ArmCountdown(HWND panel, AppSettings& settings, AlarmChannel channel);
 // Moves channel AlarmNextCh on after its alarm started: next snooze, or used up.
 void AdvanceSnooze(HWND panel, AppSettings& settings);
+// Enables or disables the channel's duration lists and R button (the lock).
+void EnableDurationInputs(HWND panel, AlarmChannel channel, BOOL enable);
 // "--/25", "3/25" or "OL/25".
 void ShowRepeatLabel(HWND panel, const AppSettings& settings, AlarmChannel channel);
 // Interval, volume choice and file type, as "10,Fa\nmp".

@@ -11,7 +11,7 @@ using namespace ticora;
 
 namespace {
 
-DateTimeSpan LastShownSpan[kChannelCount];
+DateTimeSpan LastShownSpan[ALARM_CHANNELS];
 LONG LastEnabledMask = 0;
 bool TickedBefore = false;
 
@@ -61,7 +61,7 @@ void CALLBACK CountdownTick(HWND panel, UINT, UINT_PTR forceMask, DWORD) {
     TickedBefore = true;
   }
 
-  for (int c = 0; c < kChannelCount; ++c) {
+  for (int c = 0; c < ALARM_CHANNELS; ++c) {
     LONG bit = 1 << c;
     bool full = (forceMask & bit) || ((s.AlarmEnabled & bit) != (LastEnabledMask & bit));
     DateTimeSpan r = RemainingTime(s, c, now);

@@ -29,9 +29,7 @@ void FillChannel(HWND panel, const AppSettings& s, int c) {
   FillNumberList(panel, kMinutesList[c], 3, u"%02d", 60, counting, minutes);
   FillNumberList(panel, kSecondsList[c], 3, u"%02d", 60, counting, seconds);
 
-  BOOL unlocked = s.LockAlarmEnable == 0;
-  for (int id : {kHoursList[c], kMinutesList[c], kSecondsList[c], kResetButton[c]})
-    EnableWindow(GetDlgItem(panel, id), unlocked);
+  EnableDurationInputs(panel, c, s.LockAlarmEnable == 0);
 }
 
 }  // namespace
@@ -45,12 +43,12 @@ LRESULT ApplyPanelFonts(HWND panel, const AppSettings& s) {
   RoleFonts[kSecFont] = MakeFont(s.ClockSecFont);
   RoleFonts[kOtherFont] = MakeFont(s.ClockOtherFont);
 
-  for (int c = 0; c < kChannelCount; ++c) {
+  for (int c = 0; c < ALARM_CHANNELS; ++c) {
     GiveFont(panel, kChannelCheck[c], RoleFonts[kTimeFont]);
     GiveFont(panel, kSecondsLabel[c], RoleFonts[kSecFont]);
   }
   GiveFont(panel, kStopAlarmButton, RoleFonts[kOtherFont]);
-  for (int c = 0; c < kChannelCount; ++c) {
+  for (int c = 0; c < ALARM_CHANNELS; ++c) {
     for (int id : {kResetButton[c], kHoursList[c], kMinutesList[c], kSecondsList[c],
                    kSummaryLabel[c], kRepeatLabel[c]})
       GiveFont(panel, id, RoleFonts[kOtherFont]);
@@ -58,7 +56,7 @@ LRESULT ApplyPanelFonts(HWND panel, const AppSettings& s) {
   DeleteFonts(previous);
 
   if (PanelFilled) return 0;
-  for (int c = 0; c < kChannelCount; ++c) FillChannel(panel, s, c);
+  for (int c = 0; c < ALARM_CHANNELS; ++c) FillChannel(panel, s, c);
   PanelFilled = true;
   return 0;
 }

@@ -1,6 +1,8 @@
-// Ticora's constants for the code shared with Belvan (common/ is compiled once per program).
+// Ticora's constants for the code shared with Belvan (common/ is compiled once per program),
+// by the role common/ knows them by; the numbers are Ticora's own (timer_ids.h).
 #pragma once
 
+#include "timer_ids.h"
 #include "windows.h"
 
 // The panel's dialog procedure (dialog 104), defined by the program.
@@ -14,24 +16,25 @@ inline constexpr const WCHAR* kProgramWord = u"Ticora";
 inline constexpr bool kIsClock = false;
 
 // Commands the frame and the panel share.
-inline constexpr UINT kStopAllCommand = 40021;  // "Stop All", forwarded by the frame
+inline constexpr UINT kStopAllCommand = ticora::kCmdStopAll;  // forwarded by the frame
 
 // Menu bars and the About box.
-inline constexpr UINT kMainMenuBarId = 102;
-inline constexpr UINT kDialogMenuBarId = 109;   // Ok/Cancel bar of the dialogs
-inline constexpr UINT kFileButtonCommand = 40026;
-inline constexpr UINT kToolButtonCommand = 40007;
-inline constexpr UINT kAlarmButtonCommand = 40022;
-inline constexpr UINT kLockCommand = 40023;
-inline constexpr UINT kAboutCommand = 40003;
-inline constexpr UINT kExitCommand = 40004;
-inline constexpr WORD kPanelDialogId = 104;
-inline constexpr WORD kAboutDialogId = 103;
-inline constexpr WORD kIconId = 101;
-inline constexpr int kAboutVersionControl = 1062;
+inline constexpr UINT kMainMenuBarId = ticora::kMainMenuResource;
+inline constexpr UINT kDialogMenuBarId = ticora::kOkCancelMenuResource;
+inline constexpr UINT kFileButtonCommand = ticora::kCmdFileButton;
+inline constexpr UINT kToolButtonCommand = ticora::kCmdToolButton;
+inline constexpr UINT kAlarmButtonCommand = ticora::kCmdAlarm;
+inline constexpr UINT kLockCommand = ticora::kCmdLock;
+inline constexpr WORD kPanelDialogId = ticora::kPanelDialogResource;
+inline constexpr WORD kAboutDialogId = ticora::kAboutDialogResource;
+inline constexpr WORD kIconId = ticora::kIconResource;
+inline constexpr int kAboutVersionControl = ticora::kAboutVersionLine;
 
-// Alarm engine: the panel's stop button and the Option dialog's external-player edit.
-inline constexpr int kStopButton = 1069;
+// Alarm engine: the panel's stop button, the Alarm dialog's file fields and volume lists
+// (for a test play) and the Option dialog's external-player edit.
+inline constexpr int kStopButton = ticora::kStopAlarmButton;
+inline constexpr const int (&kAlarmFileEdit)[ALARM_CHANNELS] = ticora::kFileEdit;
+inline constexpr const int (&kAlarmVolumeList)[ALARM_CHANNELS] = ticora::kVolumeList;
 inline constexpr int kOptionPlayerEdit = 1054;
 
 // Settings and status: registry keys and the defaults that differ per program.

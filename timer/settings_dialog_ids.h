@@ -7,8 +7,8 @@
 
 namespace settings_dialogs {
 
-inline constexpr WORD kOptionDialogResource = 107;
-inline constexpr WORD kFontDialogResource = 108;
+inline constexpr WORD kOptionDialogResource = ticora::kOptionDialogResource;
+inline constexpr WORD kFontDialogResource = ticora::kFontDialogResource;
 
 inline constexpr OptionDialogControls kOptionControls = {
     1055, 1057, 1056, 1058,           // Max. test, its list, Min. test, its list

@@ -1,13 +1,12 @@
-// Ticora's control, command, resource and timer numbers (fixed values of the program).
+// Ticora's control, command and resource numbers (fixed values of the program).
 #pragma once
 
+#include "channels.h"
 #include "windows.h"
 
 // WM_APPRUNATTIME and CMD_SETTINGS_CHANGED come with the application shell (app_shell.h).
 
 namespace ticora {
-
-inline constexpr int kChannelCount = 4;
 
 // Resources.
 inline constexpr WORD kIconResource = 101;
@@ -39,38 +38,24 @@ inline constexpr UINT kCmdFileButton = 40026;
 inline constexpr UINT kCmdFont = 40027;
 
 // Panel (dialog 104), per channel 0..3.
-inline constexpr int kResetButton[kChannelCount] = {1041, 1042, 1044, 1045};
-inline constexpr int kHoursList[kChannelCount] = {1015, 1005, 1010, 1020};
-inline constexpr int kMinutesList[kChannelCount] = {1016, 1006, 1011, 1021};
-inline constexpr int kSecondsList[kChannelCount] = {1029, 1031, 1033, 1035};
-inline constexpr int kChannelCheck[kChannelCount] = {1030, 1032, 1034, 1036};
-inline constexpr int kSecondsLabel[kChannelCount] = {1037, 1038, 1039, 1040};
-inline constexpr int kSummaryLabel[kChannelCount] = {1065, 1066, 1067, 1068};
-inline constexpr int kRepeatLabel[kChannelCount] = {1075, 1076, 1077, 1078};
+inline constexpr int kResetButton[ALARM_CHANNELS] = {1041, 1042, 1044, 1045};
+inline constexpr int kHoursList[ALARM_CHANNELS] = {1015, 1005, 1010, 1020};
+inline constexpr int kMinutesList[ALARM_CHANNELS] = {1016, 1006, 1011, 1021};
+inline constexpr int kSecondsList[ALARM_CHANNELS] = {1029, 1031, 1033, 1035};
+inline constexpr int kChannelCheck[ALARM_CHANNELS] = {1030, 1032, 1034, 1036};
+inline constexpr int kSecondsLabel[ALARM_CHANNELS] = {1037, 1038, 1039, 1040};
+inline constexpr int kSummaryLabel[ALARM_CHANNELS] = {1065, 1066, 1067, 1068};
+inline constexpr int kRepeatLabel[ALARM_CHANNELS] = {1075, 1076, 1077, 1078};
 inline constexpr int kStopAlarmButton = 1069;
 
 // Alarm dialog (dialog 105), per channel 0..3.
-inline constexpr int kSnoozeList[kChannelCount] = {1074, 1075, 1076, 1077};
-inline constexpr int kVolumeList[kChannelCount] = {1019, 1009, 1014, 1024};
-inline constexpr int kTestButton[kChannelCount] = {1044, 1046, 1048, 1050};
-inline constexpr int kPickButton[kChannelCount] = {1043, 1045, 1047, 1049};
-inline constexpr int kFileEdit[kChannelCount] = {1018, 1008, 1013, 1023};
+inline constexpr int kSnoozeList[ALARM_CHANNELS] = {1074, 1075, 1076, 1077};
+inline constexpr int kVolumeList[ALARM_CHANNELS] = {1019, 1009, 1014, 1024};
+inline constexpr int kTestButton[ALARM_CHANNELS] = {1044, 1046, 1048, 1050};
+inline constexpr int kPickButton[ALARM_CHANNELS] = {1043, 1045, 1047, 1049};
+inline constexpr int kFileEdit[ALARM_CHANNELS] = {1018, 1008, 1013, 1023};
 
 // About box.
 inline constexpr int kAboutVersionLine = 1062;
-
-// Timers on the panel.
-inline constexpr UINT_PTR kRefreshTimer = 256;
-inline constexpr UINT_PTR kAlarmLengthTimer = 257;
-inline constexpr UINT_PTR kFadeStepTimer = 258;
-inline constexpr UINT_PTR kForegroundTimer = 259;
-inline constexpr UINT_PTR kWakeTimerBase = 512;  // + channel
-
-// Index of `id` in a per-channel table, or -1.
-inline int ChannelOf(const int (&table)[kChannelCount], int id) {
-  for (int c = 0; c < kChannelCount; ++c)
-    if (table[c] == id) return c;
-  return -1;
-}
 
 }  // namespace ticora

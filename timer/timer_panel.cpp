@@ -1,20 +1,21 @@
-// TimerPanelProc: the countdown panel's commands, the wake-up path and its lifetime.
-// Every change of channel state ends with a status save; the orders of schedule, save and
-// redraw per path are part of the behaviour.
+// TimerPanelProc: the countdown panel's messages and commands, the changes of all channels
+// and the wake-up path. Every change of channel state ends with a status save; the orders
+// of schedule, save and redraw per path are part of the behaviour.
 #include "timer_panel.h"
 
 #include "alarm_dialog.h"
 #include "alarm_sound.h"
 #include "app_shell.h"
-#include "channel_commands.h"
 #include "channel_controls.h"
+#include "channel_switches.h"
 #include "countdown_tick.h"
+#include "dialog_controls.h"
 #include "font_dialog.h"
 #include "menu_bar.h"
 #include "option_dialog.h"
 #include "panel_fonts.h"
-#include "panel_frame.h"
 #include "panel_support.h"
+#include "panel_timers.h"
 #include "settings.h"
 #include "timer_ids.h"
 #include "wakeup.h"
@@ -23,43 +24,8 @@ using namespace ticora;
 
 namespace {
 
-constexpr PanelTimerIds kPanelTimers{kRefreshTimer, kForegroundTimer, kWakeTimerBase};
-
-BOOL OnInitDialog(HWND panel) {
-  LoadPanelRecordsOnce(panel);
-  KillTimer(panel, kRefreshTimer);
-  ApplyPanelFonts(panel, gAppSettings);
-  CountdownTick(panel, WM_TIMER, kForceAllChannels, 0);
-  StartRefreshTimer(panel, kPanelTimers, CountdownTick);
-  return TRUE;
-}
-
-// The endings of the channel commands: the wake-up entry, the save, then the redraw.
-void FinishChannelChange(HWND panel, AlarmChannel c) {
-  ScheduleWakeUp(panel, gAppSettings);
-  SaveStatus(gAppSettings);
-  CountdownTick(panel, WM_TIMER, ForceChannel(c), 0);
-}
-
-void FinishAllChannelsChange(HWND panel) {
-  ScheduleWakeUp(panel, gAppSettings);
-  SaveStatus(gAppSettings);
-  CountdownTick(panel, WM_TIMER, kForceAllChannels, 0);
-}
-
-constexpr ChannelCommandHandlers kChannelCommands{
-    .allOnCommand = kCmdStartAll,
-    .allOffCommand = kCmdStopAll,
-    .channelCheck = kChannelCheck,
-    .showSummary = ShowChannelSummary,
-    .arm = ArmCountdown,
-    .showLabel = ShowRepeatLabel,
-    .finishOne = FinishChannelChange,
-    .finishAll = FinishAllChannelsChange,
-};
-
 // Changes only the duration used at the next start; a running countdown goes on.
-void ResetDuration(HWND panel, int c) {
+void ResetDuration(HWND panel, AlarmChannel c) {
   for (int id : {kHoursList[c], kMinutesList[c], kSecondsList[c]})
     SendDlgItemMessageW(panel, id, CB_SETCURSEL, 0, 0);
   ReadDuration(panel, gAppSettings, c);
@@ -67,7 +33,7 @@ void ResetDuration(HWND panel, int c) {
   CountdownTick(panel, WM_TIMER, ForceChannel(c), 0);
 }
 
-void DurationChanged(HWND panel, int c) {
+void DurationChanged(HWND panel, AlarmChannel c) {
   ReadDuration(panel, gAppSettings, c);
   SaveStatus(gAppSettings);
   CountdownTick(panel, WM_TIMER, ForceChannel(c), 0);
@@ -83,46 +49,72 @@ void CopySelectionToEdit(HWND list) {
   SetWindowTextW(list, text);
 }
 
-int DurationListChannel(int id) {
+AlarmChannel DurationListChannel(int id) {
   for (const auto* table : {&kHoursList, &kMinutesList, &kSecondsList})
-    if (int c = ChannelOf(*table, id); c >= 0) return c;
+    if (AlarmChannel c = ChannelOf(*table, id); c >= 0) return c;
   return -1;
 }
 
-void ToggleLock(HWND panel) {
-  gAppSettings.LockAlarmEnable = gAppSettings.LockAlarmEnable ? 0 : 1;
-  ShowLockState(PanelMenuBar(), gAppSettings.LockAlarmEnable);
-  BOOL unlocked = !gAppSettings.LockAlarmEnable;
-  for (int c = 0; c < kChannelCount; ++c)
-    for (int id : {kHoursList[c], kMinutesList[c], kSecondsList[c], kResetButton[c]})
-      EnableWindow(GetDlgItem(panel, id), unlocked);
-  SaveStatus(gAppSettings);
-}
+// WM_COMMAND: the panel's buttons and lists, then the commands of menu 102 and the menu
+// bar (id = low word, notification code = high word, lParam = the control).
+INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
+  int id = LOWORD(wParam);
+  switch (HIWORD(wParam)) {
+    case BN_CLICKED:  // also a menu command
+      if (id == kStopAlarmButton) {
+        // The next repeat was scheduled when this sounding started: only silence it.
+        StopAlarm(panel);
+        return 0;
+      }
+      if (AlarmChannel c = ChannelOf(kResetButton, id); c >= 0) {
+        ResetDuration(panel, c);
+        return 0;
+      }
+      if (AlarmChannel c = ChannelOf(kChannelCheck, id); c >= 0) {
+        if (TurnChannelOnOrOff(panel, c)) {
+          ArmCountdown(panel, gAppSettings, c);
+          ShowRepeatLabel(panel, gAppSettings, c);
+          ScheduleWakeUp(panel, gAppSettings);
+          SaveStatus(gAppSettings);
+          CountdownTick(panel, WM_TIMER, ForceChannel(c), 0);
+        }
+        return 0;
+      }
+      break;
+    case CBN_SELCHANGE:
+    case CBN_KILLFOCUS:
+      if (AlarmChannel c = DurationListChannel(id); c >= 0) {
+        if (HIWORD(wParam) == CBN_SELCHANGE)
+          CopySelectionToEdit(CommandControl(panel, wParam, lParam));
+        DurationChanged(panel, c);
+        return 0;
+      }
+      break;
+  }
 
-// The commands of menu 102 and the menu bar.
-INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
   switch (id) {
     case kCmdAbout:
       ShowAboutBox(panel);
       return 0;
     case kCmdExit:
-      SendMessageW(GetParent(panel), WM_DESTROY, 0, 0);
+      EndProgram(panel);
       return 0;
     case kCmdOption:
-      StopAlarm(panel);
-      if (RunPanelDialog(panel, kOptionDialogResource, OptionDialogProc) == IDOK)
+      if (StopAlarmAndRunDialog(panel, kOptionDialogResource, OptionDialogProc))
         ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
       return 0;
     case kCmdStartAll:
     case kCmdStopAll:
       return ApplyToAllChannels(panel, id);
     case kCmdAlarm:
-      StopAlarm(panel);
-      if (RunPanelDialog(panel, kAlarmDialogResource, AlarmDialogProc) == IDOK)
+      if (StopAlarmAndRunDialog(panel, kAlarmDialogResource, AlarmDialogProc))
         ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
       return 0;
     case kCmdLock:
-      ToggleLock(panel);
+      ToggleLock();
+      for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c)
+        EnableDurationInputs(panel, c, !gAppSettings.LockAlarmEnable);
+      SaveStatus(gAppSettings);
       return 0;
     case kCmdFont:
       if (RunPanelDialog(panel, kFontDialogResource, FontDialogProc) == IDOK)
@@ -132,49 +124,65 @@ INT_PTR OnMenuCommand(HWND panel, UINT id, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(panel, WM_COMMAND, wParam, lParam);
 }
 
-INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
-  int id = LOWORD(wParam);
-  int code = HIWORD(wParam);
-  if (code == BN_CLICKED) {
-    if (id == kStopAlarmButton) {
-      // The next repeat was scheduled when this sounding started: only silence it.
-      StopAlarm(panel);
-      return 0;
-    }
-    if (int c = ChannelOf(kResetButton, id); c >= 0) {
-      ResetDuration(panel, c);
-      return 0;
-    }
-    if (int c = ChannelOf(kChannelCheck, id); c >= 0) {
-      ToggleChannelCheck(kChannelCommands, panel, c);
-      return 0;
-    }
-  } else if (code == CBN_SELCHANGE || code == CBN_KILLFOCUS) {
-    if (int c = DurationListChannel(id); c >= 0) {
-      if (code == CBN_SELCHANGE)
-        CopySelectionToEdit(lParam ? reinterpret_cast<HWND>(lParam) : GetDlgItem(panel, id));
-      DurationChanged(panel, c);
-      return 0;
-    }
-  }
-  return OnMenuCommand(panel, id, wParam, lParam);
-}
-
-// Wake-up from the run-at-time service for the channel due first.
-void OnRunAtTime(HWND panel) {
-  BeginWakeUp(panel, kPanelTimers, DueChannel(gAppSettings), WakeTimerProc);
-}
-
-void OnDestroy(HWND panel) {
-  StopPanel(panel, kPanelTimers);
-  ReleasePanelFonts();
-  FreeSettings();
-}
-
 }  // namespace
 
+INT_PTR CALLBACK TimerPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      LoadPanelRecordsOnce(panel);
+      KillTimer(panel, IDT_REFRESH);
+      ApplyPanelFonts(panel, gAppSettings);
+      CountdownTick(panel, WM_TIMER, kForceAllChannels, 0);
+      StartRefreshTimer(panel, CountdownTick);
+      return TRUE;
+
+    case WM_COMMAND:
+      return OnCommand(panel, wParam, lParam);
+
+    case WM_APPRUNATTIME:
+      // A wake-up from the run-at-time service, for the channel due first.
+      BeginWakeUp(panel, DueChannel(gAppSettings), WakeTimerProc);
+      return 0;
+
+    case WM_CLOSE:
+      EndProgram(panel);
+      return 0;
+
+    case WM_DESTROY:
+      StopPanel(panel);
+      ReleasePanelFonts();
+      FreeSettings();
+      return 0;
+
+    case WM_CTLCOLORSTATIC:
+      return reinterpret_cast<INT_PTR>(PanelStaticColor(
+          reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), gAppSettings));
+    case WM_CTLCOLORDLG:
+      return reinterpret_cast<INT_PTR>(gAppSettings.BackBrush);
+    case WM_ERASEBKGND:
+      return 0;
+  }
+  return DefWindowProcW(panel, msg, wParam, lParam);
+}
+
 LRESULT ApplyToAllChannels(HWND panel, UINT mode) {
-  return RunAllChannelsPass(kChannelCommands, panel, mode);
+  StopAlarm(panel);
+  if (mode != CMD_SETTINGS_CHANGED && mode != kCmdStartAll && mode != kCmdStopAll) return 0;
+  for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) {
+    if (mode == CMD_SETTINGS_CHANGED) {
+      ShowChannelSummary(panel, gAppSettings, c);
+    } else if (mode == kCmdStartAll) {
+      if (!TurnChannelOn(panel, c, kChannelCheck[c])) continue;
+    } else {
+      TurnChannelOff(panel, c, kChannelCheck[c]);
+    }
+    ArmCountdown(panel, gAppSettings, c);
+    ShowRepeatLabel(panel, gAppSettings, c);
+  }
+  ScheduleWakeUp(panel, gAppSettings);
+  SaveStatus(gAppSettings);
+  CountdownTick(panel, WM_TIMER, kForceAllChannels, 0);
+  return 0;
 }
 
 void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
@@ -191,10 +199,4 @@ void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
   }
   ScheduleWakeUp(panel, gAppSettings);
   SaveStatus(gAppSettings);
-}
-
-INT_PTR CALLBACK TimerPanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  static constexpr PanelHandlers kHandlers{OnInitDialog, OnCommand, OnRunAtTime, OnDestroy,
-                                           PanelStaticColor};
-  return RunPanelMessage(kHandlers, hwnd, msg, wParam, lParam);
 }

@@ -142,7 +142,7 @@ TEST_F(PanelLookTest, OnlyTheFirstApplicationFillsTheTexts) {
   settings_.AlarmRepeat[2] = 25;  // used up
   ApplyPanelFonts(panel_, settings_);
   const LRESULT expected[] = {BST_INDETERMINATE, BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED};
-  for (int c = 0; c < kChannelCount; ++c)
+  for (int c = 0; c < ALARM_CHANNELS; ++c)
     EXPECT_EQ(SendDlgItemMessageW(panel_, kChannelCheck[c], BM_GETCHECK, 0, 0), expected[c])
         << "channel " << c;
   EXPECT_EQ(Text(kChannelLabel[0]).substr(0, 13), u"(3/25) 07:40");

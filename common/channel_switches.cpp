@@ -1,0 +1,31 @@
+// A channel's check box, the commands for all channels and the lock.
+#include "channel_switches.h"
+
+#include "alarm_sound.h"
+#include "menu_bar.h"
+#include "panel_support.h"
+
+bool TurnChannelOnOrOff(HWND panel, AlarmChannel c) {
+  if (gAppSettings.LockAlarmEnable) return false;
+  gAppSettings.AlarmEnabled ^= 1 << c;
+  StopAlarm(panel);
+  return true;
+}
+
+bool TurnChannelOn(HWND panel, AlarmChannel c, int checkBox) {
+  LONG bit = 1 << c;
+  if (gAppSettings.AlarmEnabled & bit) return false;
+  gAppSettings.AlarmEnabled |= bit;
+  SendDlgItemMessageW(panel, checkBox, BM_SETCHECK, BST_CHECKED, 0);
+  return true;
+}
+
+void TurnChannelOff(HWND panel, AlarmChannel c, int checkBox) {
+  gAppSettings.AlarmEnabled &= ~(1 << c);
+  SendDlgItemMessageW(panel, checkBox, BM_SETCHECK, BST_UNCHECKED, 0);
+}
+
+void ToggleLock() {
+  gAppSettings.LockAlarmEnable = gAppSettings.LockAlarmEnable ? 0 : 1;
+  ShowLockState(PanelMenuBar(), gAppSettings.LockAlarmEnable);
+}
