@@ -134,7 +134,8 @@ int LiveGdiObjectCount();
 int GdiUseAfterDeleteCount();
 
 // Drops every window, class, timer, message and GDI object, as a new process would
-// start (the headless driver's cold start in the same process uses it).
+// start (the in-process tests use it between cases; the headless driver cold-starts in
+// a forked child instead).
 void ResetWindowManager();
 
 }  // namespace ce

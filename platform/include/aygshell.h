@@ -4,7 +4,7 @@
 #include "windef.h"
 
 typedef struct tagSHMENUBARINFO {
-  DWORD cbSize;       // the programs pass 36, the handheld's size; not checked
+  DWORD cbSize;       // sizeof the record; not checked
   HWND hwndParent;
   DWORD dwFlags;
   UINT nToolBarId;    // menu-bar resource
@@ -82,7 +82,7 @@ BOOL SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATE
 #define I_IMAGENONE (-2)
 
 typedef struct {
-  UINT cbSize;        // the programs pass 32; not checked
+  UINT cbSize;        // sizeof the record; not checked
   DWORD dwMask;
   int idCommand;
   int iImage;
