@@ -23,6 +23,34 @@ const DriverEntry kDrivers[] = {
 
 std::u16string g_commandLineStore;
 
+std::string ProgramName(const char* argv0) {
+  const char* slash = std::strrchr(argv0, '/');
+  return slash ? slash + 1 : argv0;
+}
+
+// The desktop's own questions, answered without a window; the handheld's command line
+// ("AppRunAtTime", anything else) never reaches here as a lone "--help" or "--version".
+bool AnswerInformationRequest(int argc, char** argv) {
+  if (argc != 2) return false;
+  const std::string name = ProgramName(argv[0]);
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("%s %s\n", name.c_str(), CE_VERSION);
+    return true;
+  }
+  if (std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "Usage: %s [--help | --version]\n"
+        "Starts the alarm program in a window on the desktop (X11 or Wayland).\n"
+        "Any other command line is the program's own: AppRunAtTime is how the run-at-time\n"
+        "service wakes it, other words are ignored.\n"
+        "Environment: CE_SCALE (window scale), CE_DRIVER=headless with CE_SCRIPT (scripted runs).\n"
+        "See %s(1).\n",
+        name.c_str(), name.c_str());
+    return true;
+  }
+  return false;
+}
+
 int RunWinMain(const std::u16string& commandLine) {
   // WinMain may keep the pointer for the life of the run; keep one buffer per start.
   std::u16string buffer = commandLine;
@@ -34,6 +62,7 @@ int RunWinMain(const std::u16string& commandLine) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  if (AnswerInformationRequest(argc, argv)) return 0;
   const char* wanted = std::getenv("CE_DRIVER");
   if (!wanted || !*wanted) wanted = "qt";
   const DriverEntry* entry = nullptr;

@@ -10,6 +10,8 @@ packages=(
   dbus dbus-x11 at-spi2-core xdg-utils libdbus-1-dev
   fonts-dejavu-core fonts-wine
   xdotool
+  qt6-wayland weston libcap2-bin
+  dpkg-dev lintian desktop-file-utils appstream man-db hicolor-icon-theme
 )
 missing=()
 for p in "${packages[@]}"; do

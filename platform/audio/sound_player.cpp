@@ -5,8 +5,12 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "alarm_tones.h"
 #include "audio_services.h"
 #include "ce_device.h"
 #include "pulse_connection.h"
@@ -18,7 +22,15 @@ constexpr int kStreamStartTimeoutMs = 3000;
 // Extra time a synchronous play may take beyond the sound's length before it gives up.
 constexpr int kSyncSlackMs = 5000;
 
+// The built-in tone, read by libsndfile as a raw float file in memory.
+struct MemoryReader {
+  const float* samples = nullptr;
+  sf_count_t bytes = 0;
+  sf_count_t position = 0;
+};
+
 struct Playback {
+  MemoryReader memory;  // the built-in tone's reader; unused for a file
   SNDFILE* file = nullptr;
   SF_INFO info{};
   bool loop = false;
@@ -129,6 +141,60 @@ Playback* OpenSound(LPCWSTR devicePath) {
   return p;
 }
 
+const std::vector<float>& BuiltInToneSamples() {
+  static const std::vector<float> samples = [] {
+    const tones::Samples tone = tones::ClassicAlarm();
+    return std::vector<float>(tone.begin(), tone.end());
+  }();
+  return samples;
+}
+
+sf_count_t MemoryLength(void* user) { return static_cast<MemoryReader*>(user)->bytes; }
+
+sf_count_t MemorySeek(sf_count_t offset, int whence, void* user) {
+  auto* m = static_cast<MemoryReader*>(user);
+  const sf_count_t base = whence == SEEK_CUR ? m->position : whence == SEEK_END ? m->bytes : 0;
+  m->position = std::clamp<sf_count_t>(base + offset, 0, m->bytes);
+  return m->position;
+}
+
+sf_count_t MemoryRead(void* out, sf_count_t count, void* user) {
+  auto* m = static_cast<MemoryReader*>(user);
+  const sf_count_t n = std::clamp<sf_count_t>(m->bytes - m->position, 0, count);
+  std::memcpy(out, reinterpret_cast<const char*>(m->samples) + m->position, static_cast<size_t>(n));
+  m->position += n;
+  return n;
+}
+
+sf_count_t MemoryWrite(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t MemoryTell(void* user) { return static_cast<MemoryReader*>(user)->position; }
+
+// The classic alarm made here, for a system sound that is not there (an install without
+// its system folder): an alarm must never be silent. Said once on stderr.
+Playback* OpenBuiltInTone(LPCWSTR devicePath) {
+  static bool told = false;
+  if (!told) {
+    told = true;
+    std::fprintf(stderr, "%s: %s is missing from the system folder; playing the built-in alarm tone\n",
+                 program_invocation_short_name, ce_utf16_to_utf8(devicePath).c_str());
+  }
+  const std::vector<float>& samples = BuiltInToneSamples();
+  auto* p = new Playback;
+  p->memory.samples = samples.data();
+  p->memory.bytes = static_cast<sf_count_t>(samples.size() * sizeof(float));
+  p->info.format = SF_FORMAT_RAW | SF_FORMAT_FLOAT | SF_ENDIAN_CPU;
+  p->info.channels = 1;
+  p->info.samplerate = tones::kToneRate;
+  static SF_VIRTUAL_IO io = {MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
+  p->file = sf_open_virtual(&io, SFM_READ, &p->info, &p->memory);
+  if (!p->file) {
+    Release(p);
+    return nullptr;
+  }
+  return p;
+}
+
 bool StartStream(PulseLock& lock, pa_context* context, Playback* p) {
   pa_sample_spec sampleSpec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(p->info.samplerate),
                       static_cast<uint8_t>(p->info.channels)};
@@ -164,6 +230,7 @@ BOOL PlaySound(LPCWSTR file, UINT flags) {
   // The file is opened before taking the lock: the mainloop keeps feeding the current
   // sound meanwhile.
   Playback* p = OpenSound(file);
+  if (!p && IsSystemFilePath(file)) p = OpenBuiltInTone(file);
   PulseLock lock;
   if ((flags & SND_NOSTOP) && g_current && !g_current->reachedEnd && !g_current->failed) {
     if (p) Release(p);

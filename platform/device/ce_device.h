@@ -20,6 +20,10 @@ namespace ce {
 // none.
 std::string ResolveDevicePath(const std::u16string& devicePath);
 
+// Whether a device path names a file of the system folder (`\windows\alarm1.wav`), found
+// or not.
+bool IsSystemFilePath(const std::u16string& devicePath);
+
 // The device form of a host path: relative to CE_ROOT with `\` separators
 // (`/home/u/a.mp3` is `\home\u\a.mp3` when CE_ROOT is `/`). A file inside a system folder
 // comes back as `\windows\NAME`. Empty when the handheld cannot name the path.
@@ -33,7 +37,8 @@ std::string DeviceRoot();
 //  1. $XDG_DATA_HOME/quorlane/windows (~/.local/share when XDG_DATA_HOME is unset);
 //  2. $CE_SYSTEM_DIR, when set (tests and unusual installs point it anywhere);
 //  3. the build tree's folder when this program runs from the build tree (its executable
-//     lies under the build folder), else the installed folder.
+//     lies under the build folder), else the installed folder, found relative to the
+//     executable (<prefix>/bin/ticora: <prefix>/libexec/quorlane/windows).
 std::vector<std::string> SystemFolders();
 
 }  // namespace ce

@@ -116,6 +116,11 @@ std::u16string DeviceForm(const std::string& relative) {
   return device;
 }
 
+// `\windows\NAME...`: a name the system folders may answer for.
+bool NamesSystemFile(const std::vector<std::string>& parts) {
+  return parts.size() >= 2 && Folded(parts[0]) == u"windows";
+}
+
 }  // namespace
 
 std::string DeviceRoot() {
@@ -129,13 +134,17 @@ std::string DeviceRoot() {
 std::string ResolveDevicePath(const std::u16string& devicePath) {
   const std::vector<std::string> parts = SplitDeviceParts(ce_utf16_to_utf8(devicePath));
   std::string host = FindUnder(DeviceRoot(), parts, 0);
-  if (host.empty() && parts.size() >= 2 && Folded(parts[0]) == u"windows") {
+  if (host.empty() && NamesSystemFile(parts)) {
     for (const std::string& folder : SystemFolders()) {
       host = FindUnder(folder, parts, 1);
       if (!host.empty()) break;
     }
   }
   return host;
+}
+
+bool IsSystemFilePath(const std::u16string& devicePath) {
+  return NamesSystemFile(SplitDeviceParts(ce_utf16_to_utf8(devicePath)));
 }
 
 std::u16string HostToDevicePath(const std::string& hostPath) {

@@ -33,12 +33,27 @@ int Detach() {
   return n == 1 ? 0 : 1;
 }
 
+void PrintUsage(std::FILE* to) {
+  std::fprintf(to,
+               "Usage: quorlane-runat [--detach | --help | --version]\n"
+               "Starts the alarm programs at the times they asked for; leaves when no entry is left.\n"
+               "--detach  run in the background, answering once the service runs\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--detach") == 0) return Detach();
+  if (argc == 2 && std::strcmp(argv[1], "--detach") == 0) return Detach();
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("quorlane-runat %s\n", CE_VERSION);
+    return 0;
+  }
   if (argc > 1) {
-    std::fprintf(stderr, "usage: %s [--detach]\n", argv[0]);
+    PrintUsage(stderr);
     return 2;
   }
   if (chdir("/") != 0) return 1;

@@ -175,4 +175,17 @@ TEST_F(SoundServer, BadFilesFailQuietlyAndPlayingGoesOn) {
   EXPECT_FALSE(services.play_sound(u"\\x.wav", SND_MEMORY));
 }
 
+// An install without its system folder must still ring: a system sound that is not there
+// plays the layer's own classic alarm (three groups of four 1000-Hz beeps, 2.72 s from the
+// first beep to the end of the last), once, synchronously, like the file would.
+TEST_F(SoundServer, MissingSystemSoundPlaysTheBuiltInAlarm) {
+  BOOL played = FALSE;
+  test::Recording r = Record([&] { played = services.play_sound(u"\\windows\\no-such-tone.wav", 0); });
+  ASSERT_TRUE(played);
+  EXPECT_NEAR(r.SoundSeconds(), 2.72, 0.1);
+  auto [first, last] = r.SoundSpan();
+  EXPECT_NEAR(r.Hz(r.Seconds(first), r.Seconds(first) + 0.1), 1000, 30);
+  EXPECT_GT(r.Rms(0), 0.05);
+}
+
 }  // namespace

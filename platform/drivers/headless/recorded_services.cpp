@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ce_device.h"
 #include "ce_modules.h"
 #include "cestring.h"
 #include "session.h"
@@ -29,8 +30,16 @@ std::string ColorText(COLORREF c) {
   return buf;
 }
 
+// The host file a device path leads to, so a log shows which install's system folder
+// answered; nothing when it leads nowhere.
+std::string HostFileNote(LPCWSTR file) {
+  if (!file || !*file) return {};
+  const std::string host = ResolveDevicePath(file);
+  return host.empty() ? std::string() : " host=" + headless::QuoteText(host);
+}
+
 BOOL RecordPlaySound(LPCWSTR file, UINT flags) {
-  TheSession().Record("sndPlaySoundW " + Quoted(file) + " " + std::to_string(flags));
+  TheSession().Record("sndPlaySoundW " + Quoted(file) + " " + std::to_string(flags) + HostFileNote(file));
   return TRUE;
 }
 
