@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyleHints>
 #include <QLineEdit>
 #include <QCursor>
 #include <QFontInfo>
@@ -166,6 +168,27 @@ TEST_F(QtInput, TypedTextReachesTheCoreWhenEnterIsPressedOrAButtonIsClicked) {
       EXPECT_EQ(Recorded().seen.front().id, kEdit);
     }
   }
+}
+
+TEST_F(QtInput, AFocusedFieldsCaretBlinksOnlyWhileAPersonEditsIt) {
+  HWND dialog = ShowControlsDialog();
+  auto blinks = [] { return QGuiApplication::styleHints()->cursorFlashTime() > 0; };
+  QLineEdit* comboField = static_cast<QComboBox*>(ViewOf<ComboView>(dialog, kComboEdit))->lineEdit();
+  QLineEdit* edit = ViewOf<EditView>(dialog, kEdit);
+  comboField->setFocus(Qt::TabFocusReason);
+  Pump();
+  ASSERT_TRUE(comboField->hasFocus());
+  EXPECT_FALSE(blinks()) << "focus alone, as after a start";
+  QTest::keyClicks(comboField, QStringLiteral("1"));
+  EXPECT_TRUE(blinks()) << "typing";
+  edit->setFocus(Qt::TabFocusReason);
+  Pump();
+  EXPECT_FALSE(blinks()) << "the next field, not yet edited";
+  QTest::mouseClick(edit, Qt::LeftButton);
+  EXPECT_TRUE(blinks()) << "clicked into";
+  QTest::mouseClick(WidgetOfControl(dialog, kSwatch), Qt::LeftButton);
+  Pump();
+  EXPECT_TRUE(blinks()) << "no field of ours has the focus: the desktop's setting";
 }
 
 TEST_F(QtInput, MenuBarButtonsAndDropDownsSendTheirCommands) {

@@ -145,6 +145,25 @@ TEST_F(QtView, WidgetsShowTheCoreStateAndFollowItsChanges) {
   EXPECT_EQ(ViewOf<EditView>(dialog, kEdit)->text(), QStringLiteral("changed"));
 }
 
+TEST_F(QtView, AListFilledItemByItemIsShownOnceForTheWholeBatch) {
+  HWND dialog = ShowControlsDialog();
+  auto* combo = ViewOf<ComboView>(dialog, kComboEdit);
+  ASSERT_NE(combo, nullptr);
+  int inserts = 0;
+  QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, [&inserts] { ++inserts; });
+  SendDlgItemMessageW(dialog, kComboEdit, CB_RESETCONTENT, 0, 0);
+  for (int hour = 0; hour < 100; ++hour) {
+    std::u16string text = std::u16string(1, char16_t(u'0' + hour / 10)) + char16_t(u'0' + hour % 10);
+    SendDlgItemMessageW(dialog, kComboEdit, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  SendDlgItemMessageW(dialog, kComboEdit, CB_SETCURSEL, 42, 0);
+  Pump();
+  EXPECT_EQ(inserts, 1);
+  ASSERT_EQ(combo->count(), 100);
+  EXPECT_EQ(combo->itemText(99), QStringLiteral("99"));
+  EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("42"));
+}
+
 TEST_F(QtView, EarlierControlsLieOverLaterOnesAndGroupBoxesBehindAll) {
   ce::qt::SetScaleForTesting(2);
   HWND dialog = ShowControlsDialog();

@@ -10,6 +10,7 @@
 #include "qt_application.h"
 #include "qt_event_wait.h"
 #include "qt_fonts.h"
+#include "qt_icons.h"
 #include "qt_mirror.h"
 #include "qt_services.h"
 
@@ -59,6 +60,10 @@ void EnsureApplication() {
     std::fflush(stderr);
     std::exit(1);
   }
+  // Qt's X shared-memory path waits for the server after every repaint before it may
+  // draw into the segment again: a round trip (three context switches) for each second
+  // shown. Our windows are small, so plain image requests cost less.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   // QApplication keeps references to argc and argv for its whole life.
   g_app = new QApplication(g_argc, g_argv);
   g_app->setQuitOnLastWindowClosed(false);
@@ -66,8 +71,8 @@ void EnsureApplication() {
   QString program = QFileInfo(QString::fromLocal8Bit(ProgramPath())).baseName().toLower();
   if (!program.isEmpty()) {
     QGuiApplication::setDesktopFileName(program);
-    QIcon icon = QIcon::fromTheme(program);
-    if (!icon.isNull()) QApplication::setWindowIcon(icon);
+    QPixmap icon = qt::OwnIcon(program);
+    if (!icon.isNull()) QApplication::setWindowIcon(QIcon(icon));
   }
   RegisterHandheldFonts();
 }

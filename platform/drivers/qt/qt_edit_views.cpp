@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyleHints>
 
 #include "qt_geometry.h"
 #include "qt_input.h"
@@ -39,6 +40,16 @@ QStyle* DropDownBelow() {
   return style;
 }
 
+// The caret of a field that has the focus but is not being edited (the panel's first
+// field after every start) stays still: a blinking one repaints the field twice a second
+// for as long as the window is open. It blinks again, at the desktop's rate, once a person
+// types or clicks in the field. Qt keeps one flash time for all fields, and only the
+// focused field blinks, so the setting follows the focused field.
+void LetCaretBlink(bool blink) {
+  static const int desktopFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+  QGuiApplication::styleHints()->setCursorFlashTime(blink ? desktopFlashTime : 0);
+}
+
 }  // namespace
 
 TypingField::TypingField(HWND owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {}
@@ -62,10 +73,22 @@ void TypingField::Commit() {
   else ShowCoreStateLater(owner_);
 }
 
+void TypingField::focusInEvent(QFocusEvent* event) {
+  LetCaretBlink(false);
+  QLineEdit::focusInEvent(event);
+}
+
+void TypingField::mousePressEvent(QMouseEvent* event) {
+  LetCaretBlink(true);
+  QLineEdit::mousePressEvent(event);
+}
+
 void TypingField::focusOutEvent(QFocusEvent* event) {
   leaving_ = true;
   QLineEdit::focusOutEvent(event);
   leaving_ = false;
+  // Fields of other windows (a chooser's) blink as the desktop says.
+  LetCaretBlink(true);
   // Another window coming forward (a chooser, a message box) does not leave the field.
   if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
     Commit();
@@ -73,6 +96,7 @@ void TypingField::focusOutEvent(QFocusEvent* event) {
 
 void TypingField::keyPressEvent(QKeyEvent* event) {
   bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter) LetCaretBlink(true);
   leaving_ = enter;
   QLineEdit::keyPressEvent(event);
   leaving_ = false;

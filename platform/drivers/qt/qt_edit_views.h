@@ -23,8 +23,10 @@ class TypingField : public QLineEdit {
   bool TakeTyped(std::u16string* text);
 
  protected:
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void Commit();

@@ -14,6 +14,7 @@
 
 #include "ce_driver.h"
 #include "qt_input.h"
+#include "qt_mirror.h"
 
 namespace ce::qt {
 namespace {
@@ -63,6 +64,7 @@ bool DeadlinePassed(int64_t deadlineMs) { return deadlineMs >= 0 && Driver().mon
 
 void WaitEvents(int64_t deadlineMs) {
   if (!QCoreApplication::instance()) return;
+  ShowPendingChanges();
   SyncNotifiers();
   QTimer deadline;
   deadline.setSingleShot(true);

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 #include <unordered_map>
 
 #include "ce_wm.h"
@@ -208,6 +209,22 @@ void Forget(HWND hwnd) {
   }
 }
 
+// Combo boxes whose state changed since they were last shown. A list is filled one
+// CB_ADDSTRING at a time, and showing each step would rebuild the whole list again.
+std::vector<HWND>& PendingCombos() {
+  static std::vector<HWND> pending;
+  return pending;
+}
+
+void ShowComboLater(HWND hwnd) {
+  std::vector<HWND>& pending = PendingCombos();
+  if (std::find(pending.begin(), pending.end(), hwnd) != pending.end()) return;
+  // Also shown from a zero timer, for an event loop of Qt's own (a chooser) that runs
+  // before our next wait.
+  if (pending.empty()) QTimer::singleShot(0, qApp, [] { ShowPendingChanges(); });
+  pending.push_back(hwnd);
+}
+
 void Repaint(HWND hwnd) {
   if (Mirror* m = Find(hwnd); m && m->widget) m->widget->update();
   for (HWND child : ChildWindows(hwnd)) Repaint(child);
@@ -235,8 +252,17 @@ void OnWindowChanged(HWND hwnd, WindowChange what) {
     case WindowChange::Foreground:
       if (QWidget* w = DesktopWindowOf(hwnd)) BringForward(w);
       break;
-    default: ShowAll(GetWindowInfo(hwnd), *m); break;
+    default:
+      if (m->kind == ControlKind::ComboBox) ShowComboLater(hwnd);
+      else ShowAll(GetWindowInfo(hwnd), *m);
+      break;
   }
+}
+
+void ShowPendingChanges() {
+  std::vector<HWND> pending;
+  pending.swap(PendingCombos());
+  for (HWND hwnd : pending) ShowCoreState(hwnd);
 }
 
 void ShowCoreState(HWND hwnd) {
@@ -261,6 +287,7 @@ QWidget* DesktopWindowOf(HWND hwnd) {
 }
 
 bool UncommittedTyping(HWND target, HWND* edit, std::u16string* text) {
+  ShowPendingChanges();  // a field not yet shown would look typed into
   HWND top = DesktopHwndOf(target);
   if (!top) return false;
   for (auto& [hwnd, m] : Mirrors()) {
@@ -275,6 +302,7 @@ bool UncommittedTyping(HWND target, HWND* edit, std::u16string* text) {
 }
 
 void ForgetAllWindows() {
+  PendingCombos().clear();
   for (auto& [hwnd, m] : Mirrors())
     if (m.widget && m.topLevel) delete m.widget.data();
   Mirrors().clear();

@@ -14,6 +14,9 @@ void OnWindowChanged(HWND hwnd, WindowChange what);
 // Re-reads the window from the core and shows it (no-op for an unknown window).
 void ShowCoreState(HWND hwnd);
 void ShowCoreStateLater(HWND hwnd);
+// Shows the changes held back to be shown once per batch (combo boxes being filled).
+// Every wait for events starts with it, before Qt paints.
+void ShowPendingChanges();
 
 // The widget showing `hwnd` (its desktop window for a top-level), or nullptr.
 QWidget* WidgetOf(HWND hwnd);

@@ -1,18 +1,11 @@
 // Static text, icon and group box widgets.
 #include "qt_static_views.h"
 
-#include <QDir>
-#include <QFile>
-#include <QIcon>
 #include <QPainter>
-#include <QStandardPaths>
 
 #include "qt_geometry.h"
+#include "qt_icons.h"
 #include "qt_paint.h"
-
-#ifndef CE_QT_ICON_DIR
-#define CE_QT_ICON_DIR ""
-#endif
 
 namespace ce::qt {
 
@@ -44,24 +37,6 @@ void StaticTextView::paintEvent(QPaintEvent*) {
     default: break;
   }
   DrawTextLines(painter, rect(), text_, horizontal, (style_ & SS_CENTERIMAGE) != 0);
-}
-
-QPixmap IconImage(HICON icon) {
-  if (!icon) return {};
-  QString name = QString::fromStdU16String(IconImageName(icon));
-  if (name.isEmpty()) return {};
-  // The installed icon theme first, then the build tree's icons (programs run uninstalled).
-  QIcon themed = QIcon::fromTheme(name);
-  if (!themed.isNull()) return themed.pixmap(256);
-  QStringList folders = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                                  QStringLiteral("icons/hicolor/256x256/apps"),
-                                                  QStandardPaths::LocateDirectory);
-  folders << QString::fromUtf8(CE_QT_ICON_DIR);
-  for (const QString& folder : folders) {
-    QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (!folder.isEmpty() && QFile::exists(path)) return QPixmap(path);
-  }
-  return {};
 }
 
 IconView::IconView(HWND hwnd, QWidget* parent) : QWidget(parent), ControlView(hwnd) {

@@ -49,7 +49,4 @@ class GroupBoxView : public QWidget, public ControlView {
   QString text_;
 };
 
-// The image of an icon resource (its image name), or an empty pixmap.
-QPixmap IconImage(HICON icon);
-
 }  // namespace ce::qt

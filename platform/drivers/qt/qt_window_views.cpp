@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "qt_geometry.h"
+#include "qt_icons.h"
 #include "qt_input.h"
 #include "qt_menu_strip.h"
 #include "qt_paint.h"
