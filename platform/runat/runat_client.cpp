@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "ce_instance.h"
 #include "runat_store.h"
 
 extern char** environ;
@@ -86,6 +87,7 @@ bool RequestRunAt(const std::string& app, std::optional<int64_t> dueMs) {
     entry.app = app;
     entry.dueMs = *dueMs;
     entry.env = CapturedEnvironment();
+    entry.instance = instance::OwnInstanceSocket();
     if (!WriteEntryFile(folder, entry)) return false;
   }
   // A stored entry nobody acts on would be an alarm that never sounds: say so.

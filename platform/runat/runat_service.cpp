@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "runat_delivery.h"
 #include "runat_launch.h"
 #include "runat_store.h"
 
@@ -85,15 +86,22 @@ class Scheduler {
     return entries;
   }
 
-  // Starts the program of an entry that is due, then removes the entry, unless the
-  // program's owner replaced or withdrew it since we read it.
+  // Hands an entry that is due to its running program, or starts the program when none
+  // runs, then removes the entry, unless the program's owner replaced or withdrew it
+  // since we read it.
   void Fire(const std::string& name, const Entry& seen) {
-    FileLock entries = FileLock::Acquire(EntriesLockPath(folder_));
-    std::optional<Entry> now = ReadEntryFile(folder_ + "/" + name);
-    if (!now || now->serial != seen.serial) return;
-    StartEntryProgram(*now);
+    std::optional<Entry> now;
+    {
+      FileLock entries = FileLock::Acquire(EntriesLockPath(folder_));
+      now = ReadEntryFile(folder_ + "/" + name);
+      if (!now || now->serial != seen.serial) return;
+    }
+    // Not under the entries lock: the running program answers only after it stored its
+    // next entry, which takes that lock.
+    if (DeliverToRunningInstance(*now) == Delivery::NoInstance) StartEntryProgram(*now);
     // Removed also when the start failed: a missing program would fire again at once
     // for ever.
+    FileLock entries = FileLock::Acquire(EntriesLockPath(folder_));
     std::optional<Entry> after = ReadEntryFile(folder_ + "/" + name);
     if (after && after->serial == seen.serial) unlink((folder_ + "/" + name).c_str());
   }

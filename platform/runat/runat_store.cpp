@@ -7,6 +7,7 @@
 //   app=/usr/bin/ticora            absolute path of the program to start
 //   due_ms=1798000000000           when, in milliseconds since 1970-01-01 00:00 UTC
 //   serial=9f0c27d41e5ab033        new for every request: tells a replaced entry apart
+//   instance=/run/user/1000/quorlane-Ticora-Ticora.sock   where the running program answers
 //   env=DISPLAY=:0                 one line per variable the program is started with
 //
 // In values a backslash is written "\\" and a line break "\n". Lines starting with '#'
@@ -145,6 +146,7 @@ std::string FormatEntry(const Entry& entry) {
   text += "app=" + Escape(entry.app) + "\n";
   text += "due_ms=" + std::to_string(entry.dueMs) + "\n";
   text += "serial=" + Escape(entry.serial) + "\n";
+  if (!entry.instance.empty()) text += "instance=" + Escape(entry.instance) + "\n";
   for (const auto& [name, value] : entry.env) text += "env=" + name + "=" + Escape(value) + "\n";
   return text;
 }
@@ -174,6 +176,8 @@ std::optional<Entry> ParseEntry(const std::string& text) {
       haveDue = true;
     } else if (key == "serial") {
       entry.serial = Unescape(value);
+    } else if (key == "instance") {
+      entry.instance = Unescape(value);
     } else if (key == "env") {
       size_t nameEnd = value.find('=');
       if (nameEnd == std::string::npos || nameEnd == 0) return std::nullopt;

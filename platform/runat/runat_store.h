@@ -12,11 +12,14 @@ namespace ce::runat {
 
 // One program's request: start `app` with "AppRunAtTime" at `dueMs` (milliseconds since
 // the epoch, UTC) in the environment `env` (NAME, value) it was asked from. `serial`
-// tells a replaced entry from the one the service read earlier.
+// tells a replaced entry from the one the service read earlier. `instance` is the socket
+// the asking program answers on while it runs (empty when it named none): the service
+// delivers the wake-up there instead of starting the program again.
 struct Entry {
   std::string app;
   int64_t dueMs = 0;
   std::string serial;
+  std::string instance;
   std::vector<std::pair<std::string, std::string>> env;
 };
 

@@ -57,4 +57,16 @@ void ReleaseInstanceLock(const std::string& lockPath);
 // True when the peer of a connected AF_UNIX socket runs as our user.
 bool PeerIsOurUser(int fd);
 
+// A connection to the instance listening on `socketPath`, or -1 when none listens there
+// or its peer is not our user.
+int ConnectToInstance(const std::string& socketPath);
+// Sends one request and waits up to `patienceMs` for its answer.
+enum class ExchangeOutcome { Answered, NotSent, NoAnswer };
+ExchangeOutcome ExchangeWithInstance(int fd, const Request& request, Reply& reply, int patienceMs);
+
+// The socket this process's instance answers on (empty while it answers on none), so a
+// run-at-time request can name where its wake-up may be delivered.
+void SetOwnInstanceSocket(const std::string& socketPath);
+const std::string& OwnInstanceSocket();
+
 }  // namespace ce::instance

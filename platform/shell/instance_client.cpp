@@ -1,8 +1,5 @@
 // The second start's side: find the running instance of a class and title and talk to
 // it through a proxy window handle.
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -43,20 +40,6 @@ int64_t MonotonicMs() {
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-int ConnectToInstance(const std::string& socketPath) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (socketPath.size() >= sizeof address.sun_path) return -1;
-  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || !PeerIsOurUser(fd)) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 const Proxy* FindProxy(HWND hwnd) {
   // SetForegroundWindow's callers may set bit 0 of the handle.
   uintptr_t value = reinterpret_cast<uintptr_t>(hwnd) & ~uintptr_t{3};
@@ -68,18 +51,7 @@ const Proxy* FindProxy(HWND hwnd) {
 // Sends one request and waits for its answer. False when the instance is gone, does
 // not answer in time, or answers something that is not a reply.
 bool Exchange(int fd, const Request& request, Reply& reply) {
-  if (send(fd, &request, sizeof request, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof request))
-    return false;
-  pollfd wait{fd, POLLIN, 0};
-  int rc;
-  while ((rc = poll(&wait, 1, kAnswerPatienceMs)) < 0 && errno == EINTR) {
-  }
-  if (rc <= 0) return false;
-  Reply answer;
-  ssize_t n = recv(fd, &answer, sizeof answer, 0);
-  if (n != static_cast<ssize_t>(sizeof answer) || answer.magic != kRecordMagic) return false;
-  reply = answer;
-  return true;
+  return ExchangeWithInstance(fd, request, reply, kAnswerPatienceMs) == ExchangeOutcome::Answered;
 }
 
 HWND FindInstance(LPCWSTR className, LPCWSTR title) {

@@ -118,6 +118,7 @@ void PublishInstance(HWND hwnd, LPCWSTR className, LPCWSTR title) {
   p.listenFd = Listen(p.socketPath);
   if (p.listenFd < 0) return;
   int listenFd = p.listenFd;
+  SetOwnInstanceSocket(p.socketPath);
   PublishedWindows().push_back(std::move(p));
   WatchDescriptor(listenFd, [hwnd, listenFd] { AcceptConnections(hwnd, listenFd); });
 }
@@ -132,6 +133,7 @@ void UnpublishInstance(HWND hwnd) {
   UnwatchDescriptor(p->listenFd);
   close(p->listenFd);
   unlink(p->socketPath.c_str());
+  if (OwnInstanceSocket() == p->socketPath) SetOwnInstanceSocket({});
   ReleaseInstanceLock(p->lockPath);
   std::erase_if(PublishedWindows(), [hwnd](const Published& q) { return q.hwnd == hwnd; });
 }

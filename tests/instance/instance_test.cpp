@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -19,12 +20,20 @@
 
 #include "ce_instance.h"
 #include "private_environment.h"
+#include "runat_client.h"
+#include "runat_store.h"
 
 extern char** environ;
 
 namespace {
 
 using ce::test::WaitUntil;
+
+int64_t WallNowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 class SingleInstance : public ::testing::Test {
  protected:
@@ -150,6 +159,45 @@ TEST_F(SingleInstance, TenSimultaneousStartsLeaveOneInstanceAndDeliverEveryWakeU
   EXPECT_EQ(Count(0, "running"), 1);
   ASSERT_GT(survivor, 0);
   Quit("Belvan", survivor);
+}
+
+// The run-at-time service hands a due wake-up to the running instance as a second start
+// would, and starts the program only when none runs.
+TEST_F(SingleInstance, RunAtTimeServiceDeliversToTheRunningInstanceOrStartsTheProgram) {
+  std::string path = std::string(RUNAT_SERVICE_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
+  setenv("PATH", path.c_str(), 1);
+  const std::string entries = ce::runat::EntryFolder();
+  ASSERT_TRUE(ce::runat::PrepareEntryFolder(entries));
+  auto fireSoon = [&] {
+    ce::runat::Entry entry;
+    entry.app = INSTANCE_PROBE;  // started as "instance_probe AppRunAtTime": a plain instance
+    entry.dueMs = WallNowMs() + 300;
+    entry.instance = ce::instance::InstanceSocketPath(ce::instance::InstanceFolder(),
+                                                      ce::instance::InstanceBaseName("Ticora", "Ticora"));
+    entry.env = ce::runat::CapturedEnvironment();
+    ASSERT_TRUE(ce::runat::WriteEntryFile(entries, entry));
+    ASSERT_TRUE(ce::runat::EnsureServiceRunning(entries));
+    ASSERT_TRUE(WaitUntil([&] { return !std::filesystem::exists(entries + "/" + ce::runat::EntryFileName(entry.app)); }));
+  };
+
+  pid_t running = StartRunning("Ticora");
+  int foregroundBefore = Count(running, "foreground");
+  fireSoon();
+  ASSERT_TRUE(WaitUntil([&] { return Count(running, "wake") == 1; }));
+  EXPECT_EQ(Count(running, "foreground"), foregroundBefore + 1) << "brought forward first";
+  for (const std::string& line : Lines())
+    EXPECT_EQ(line.substr(0, line.find(' ')), std::to_string(running)) << "no process started: " << line;
+  Quit("Ticora", running);
+
+  size_t before = Lines().size();
+  fireSoon();
+  ASSERT_TRUE(WaitUntil([&] { return Count(0, "running") == 2; })) << "nobody listens: a start";
+  std::vector<std::string> lines = Lines();
+  for (size_t i = before; i < lines.size(); ++i) {
+    pid_t started = std::stoi(lines[i]);
+    EXPECT_NE(started, running);
+    if (lines[i].substr(lines[i].find(' ') + 1) == "running") kill(started, SIGKILL);
+  }
 }
 
 TEST_F(SingleInstance, InstanceKilledWithoutCleanupDoesNotBlockTheNextStart) {

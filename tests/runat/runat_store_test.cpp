@@ -19,13 +19,19 @@ TEST(RunAtEntryText, RoundTripKeepsAwkwardValues) {
   entry.app = "/opt/odd dir/back\\slash\nline/ticora";
   entry.dueMs = -12345;  // before 1970: still a number, never mistaken for "no time"
   entry.serial = "abc";
+  entry.instance = "/run/user/1/quorlane-Ticora-Ticora.sock";
   entry.env = {{"DISPLAY", ":0"}, {"CE_X", "a=b\\c\nd"}, {"EMPTY", ""}};
   std::optional<Entry> back = ParseEntry(FormatEntry(entry));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->app, entry.app);
   EXPECT_EQ(back->dueMs, entry.dueMs);
   EXPECT_EQ(back->serial, entry.serial);
+  EXPECT_EQ(back->instance, entry.instance);
   EXPECT_EQ(back->env, entry.env);
+  // Entries stored before programs named their instance still read, with none.
+  std::optional<Entry> older = ParseEntry("app=/bin/true\ndue_ms=5\nserial=x\n");
+  ASSERT_TRUE(older);
+  EXPECT_TRUE(older->instance.empty());
 }
 
 TEST(RunAtEntryText, RejectsDamagedText) {
