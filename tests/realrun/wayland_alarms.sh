@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Both programs on Wayland: weston's headless backend (no X server, DISPLAY unset), the Qt
+# driver with QT_QPA_PLATFORM=wayland. Each starts with an alarm stored as due a few
+# seconds ahead (Ticora: channel 1 running; Belvan: alarm 1 enabled for the next minute)
+# and shows its window (pictures of weston's output are saved); 3 s before the alarm a
+# second start with "AppRunAtTime" wakes it, as the run-at-time service does, and it
+# rings on time on the sink's monitor; the alarm's keep-awake and display-power calls,
+# which have no X server to talk to, say nothing on stderr.
+#
+#   wayland_alarms.sh TICORA BELVAN SOUND_WATCH [SHOTS]
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+FIXTURES=$(cd "$here/../fixtures" && pwd)
+TICORA=$1 BELVAN=$2 SOUND_WATCH=$3 SHOTS=${4:-}
+# shellcheck source=session.sh
+. "$here/session.sh"
+for tool in weston weston-screenshooter; do command -v $tool >/dev/null || missing "$tool is not installed"; done
+[ -d /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms ] && ls /usr/lib/*/qt6/plugins/platforms/libqwayland* >/dev/null 2>&1 ||
+  missing "qt6-wayland is not installed"
+
+make_tree
+unset DISPLAY
+start_sound
+
+# weston in the run's private runtime folder, a bus for nothing else to autolaunch.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$RUN/no-bus"
+weston --backend=headless-backend.so --socket=wl-alarm --width=480 --height=700 --use-pixman --debug \
+  --idle-time=0 >"$RUN/weston.log" 2>&1 &
+WESTON_PID=$!
+stop_weston() {
+  kill "$WESTON_PID" 2>/dev/null
+  end_run
+}
+trap stop_weston EXIT
+wait_for 10 '[ -S "$XDG_RUNTIME_DIR/wl-alarm" ]' || missing "weston did not start: $(tail -n 5 "$RUN/weston.log")"
+export WAYLAND_DISPLAY=wl-alarm QT_QPA_PLATFORM=wayland
+
+# wayland_shot NAME: weston's whole output as SHOTS/NAME.png (or a scratch file).
+wayland_shot() {
+  local dir=$RUN/shots before
+  mkdir -p "$dir"
+  before=$(ls "$dir" | wc -l)
+  (cd "$dir" && weston-screenshooter >/dev/null 2>&1)
+  wait_for 5 '[ "$(ls "$dir" | wc -l)" -gt "$before" ]' || fail "weston-screenshooter wrote no picture"
+  local png
+  png=$(ls -t "$dir"/*.png | head -n 1)
+  # A shown window is more than the one colour of an empty output.
+  [ "$(convert "$png" -format '%k' info:)" -gt 20 ] || fail "$1: the output shows no window"
+  if [ -n "$SHOTS" ]; then
+    cp "$png" "$SHOTS/$1.png"
+    echo "screenshot $SHOTS/$1.png"
+  fi
+}
+
+# run_program BINARY NAME ZERO_MS: starts it, checks its window and its alarm, ends it.
+run_program() {
+  local program=$1 name=$2 zero=$3 pid
+  : >"$RUN/program.log"
+  "$program" >>"$RUN/program.log" 2>&1 &
+  pid=$!
+  PROGRAM_PIDS="${PROGRAM_PIDS:-} $pid"
+  sleep 2
+  kill -0 "$pid" 2>/dev/null || fail "$name ended at start: $(cat "$RUN/program.log")"
+  wayland_shot "$name-wayland"
+  wait_for 15 '[ "$(now_ms)" -ge $((zero - 3000)) ]'
+  "$program" AppRunAtTime >>"$RUN/program.log" 2>&1 || fail "$name: the wake-up start failed"
+  expect_alarm "$name on wayland" "$zero" 1500
+  sleep 1
+  wayland_shot "$name-wayland-sounding"
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+  [ ! -s "$RUN/program.log" ] || fail "$name wrote on stderr: $(cat "$RUN/program.log")"
+}
+
+# Ticora: channel 1 counts 20 s and is due 8 s from now.
+zero=$(((($(date +%s) + 8)) * 1000))
+seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmTime0"=dword:00000014' \
+  '"AlarmEnabled"=dword:00000001' "\"AlarmNextDt0\"=\"$(date -d "@$((zero / 1000))" '+%Y-%m-%d %H:%M:%S')\""
+run_program "$TICORA" ticora "$zero"
+
+# Belvan: alarm 1 at the next whole minute at least 8 s ahead.
+minute=$((($(date +%s) + 8 + 59) / 60 * 60))
+stamp=$(date -d "@$minute" '+%Y-%m-%d %H:%M:%S')
+seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Belvan\\Status]" "\"AlarmTime0\"=\"$stamp\"" \
+  '"AlarmEnabled"=dword:00000001' "\"AlarmNextDt0\"=\"$stamp\""
+run_program "$BELVAN" belvan $((minute * 1000))
+echo "PASS wayland"
