@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "windows.h"
@@ -84,6 +86,16 @@ inline constexpr int kPanelUnitsHeight = 156;
 // itself, so neighbouring controls never open gaps or overlap.
 RECT DialogUnitsToPixels(const RECT& units, double scale);
 
+// Static text in lines, as the handheld lays it out: a line break ("\n" or "\r\n") always
+// breaks, and a left, centred or right static (not SS_LEFTNOWORDWRAP) also breaks a line
+// wider than `width` at its last blank that fits. A word wider than the control stays
+// whole on its line (the control clips it). `measure` gives a text's width in the
+// driver's pixels, in the control's font.
+using TextMeasure = std::function<int(std::u16string_view)>;
+bool StaticTextWraps(DWORD style);
+std::vector<std::u16string> StaticTextLines(std::u16string_view text, DWORD style, int width,
+                                            const TextMeasure& measure);
+
 WindowInfo GetWindowInfo(HWND hwnd);
 std::vector<HWND> ChildWindows(HWND hwnd);       // in creation (template) order
 std::vector<HWND> TopLevelWindows();             // in creation order
@@ -123,6 +135,10 @@ bool TypeIntoControl(HWND control, const std::u16string& text);  // edit/combo: 
 bool PickComboItem(HWND combo, int index);            // CBN_SELCHANGE, then the edit follows
 bool MenuCommand(HWND owner, UINT command);           // from the owner's menu bar or its menus
 bool CloseWindow(HWND topLevel);                      // the frame's close button: WM_CLOSE
+// A key pressed and let go while `target` (the control with the focus, or a top-level
+// window) has the keyboard: WM_KEYDOWN and WM_KEYUP posted to it, as the handheld's
+// keyboard driver does; the message loops hand them to the dialog manager.
+bool PressKey(HWND target, UINT virtualKey);
 
 // Tells the core that the wait for events ended, so GetMessageW looks again.
 // Drivers call the input functions above from inside wait_events.

@@ -193,6 +193,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW tmpl, HWND parent, DL
           PostQuitMessage(int(m.wParam));
           break;
         }
+        if (IsDialogMessageW(dlg, &m)) continue;
         TranslateMessage(&m);
         DispatchMessageW(&m);
         continue;

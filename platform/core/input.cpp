@@ -111,4 +111,12 @@ bool CloseWindow(HWND topLevel) {
   return true;
 }
 
+bool PressKey(HWND target, UINT virtualKey) {
+  Window* w = UsableControl(target);
+  if (!w || !w->visible) return false;
+  PostMessageW(w->hwnd, WM_KEYDOWN, virtualKey, 1);
+  PostMessageW(w->hwnd, WM_KEYUP, virtualKey, LPARAM(0xC0000001u));
+  return true;
+}
+
 }  // namespace ce

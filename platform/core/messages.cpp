@@ -128,4 +128,3 @@ LRESULT DispatchMessageW(const MSG* msg) {
   return SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-BOOL IsDialogMessageW(HWND, LPMSG) { return FALSE; }

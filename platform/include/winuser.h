@@ -331,6 +331,8 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);
+// The dialog manager's keys: Enter is the default push button (else IDOK), Esc the
+// dialog's Cancel where it has one. TRUE when the message was the dialog's key.
 BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001

@@ -317,3 +317,95 @@ TEST_F(QtInput, ClosingADesktopWindowAsksTheCore) {
   // The dialog's default answer to WM_CLOSE is IDCANCEL.
   EXPECT_EQ(CodesFor(IDCANCEL).size(), 1u);
 }
+
+namespace {
+
+// A modal dialog with an edit: with `lParam` set it has the Ok/Cancel bar (a Cancel),
+// else only the Done button. What was typed when the dialog ended is kept.
+std::u16string g_typedAtEnd;
+
+INT_PTR KeysDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_INITDIALOG: {
+      SHINITDLGINFO init{SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
+      SHInitDialog(&init);
+      if (lParam) {
+        SHMENUBARINFO bar{};
+        bar.cbSize = 36;
+        bar.hwndParent = dialog;
+        bar.nToolBarId = kOkCancelBar;
+        bar.hInstRes = GetModuleHandleW(nullptr);
+        SHCreateMenuBar(&bar);
+      }
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+        g_typedAtEnd = TextOf(dialog, kEdit);
+        EndDialog(dialog, LOWORD(wParam));
+      }
+      return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+TEST_F(QtInput, EnterAndEscapeGoThroughTheDialogManager) {
+  HWND owner = ShowControlsDialog();
+  struct Case {
+    const char* what;
+    bool withCancel;
+    std::vector<Qt::Key> keys;  // pressed in the edit field, after typing "42"
+    INT_PTR result;
+  };
+  const Case cases[] = {
+      {"Enter is OK, and what was typed is the dialog's first", false, {Qt::Key_Return}, IDOK},
+      {"Esc is Cancel where the dialog has one", true, {Qt::Key_Escape}, IDCANCEL},
+      {"without a Cancel, Esc does nothing", false, {Qt::Key_Escape, Qt::Key_Enter}, IDOK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_typedAtEnd.clear();
+    WhenReady([] { return GetDlgItem(ce::ActiveWindow(), kEdit) && WidgetOfControl(ce::ActiveWindow(), kEdit)->isVisible(); },
+              [&c] {
+                auto* field = static_cast<QLineEdit*>(WidgetOfControl(ce::ActiveWindow(), kEdit));
+                TypeInto(field, QStringLiteral("42"));
+                for (Qt::Key key : c.keys) QTest::keyClick(field, key);
+              });
+    INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCE(kModalDialog), owner,
+                                     KeysDialogProc, c.withCancel ? 1 : 0);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(g_typedAtEnd, u"42");
+  }
+}
+
+TEST_F(QtInput, F10OpensTheFirstDropDownAndArrowsMoveToTheNext) {
+  HWND dialog = ShowControlsDialog();
+  SHMENUBARINFO info{};
+  info.cbSize = 36;
+  info.hwndParent = dialog;
+  info.nToolBarId = kMainBar;
+  info.hInstRes = GetModuleHandleW(nullptr);
+  ASSERT_TRUE(SHCreateMenuBar(&info));
+  Pump();
+  QMenu* file = StripButton(dialog, QStringLiteral("File"))->menu();
+  QMenu* tool = StripButton(dialog, QStringLiteral("Tool"))->menu();
+  ASSERT_TRUE(file && tool);
+  bool fileOpened = false, toolOpened = false;
+  WhenReady([file] { return file->isVisible(); }, [&fileOpened, file] {
+    fileOpened = true;
+    QTest::keyClick(file, Qt::Key_Right);
+  });
+  WhenReady([tool] { return tool->isVisible(); }, [&toolOpened, tool] {
+    toolOpened = true;
+    tool->hide();
+  });
+  QTest::keyClick(ce::qt::DesktopWindowOf(dialog), Qt::Key_F10);
+  for (int i = 0; i < 200 && !toolOpened; ++i) {
+    Pump();
+    QTest::qWait(5);
+  }
+  EXPECT_TRUE(fileOpened);
+  EXPECT_TRUE(toolOpened);
+}

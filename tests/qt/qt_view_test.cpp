@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include "aygshell.h"
@@ -384,4 +385,47 @@ TEST_F(QtView, ControlsPaintWithTheColoursTheOwnerAnswers) {
   InvalidateRect(dialog, nullptr, TRUE);
   Pump();
   EXPECT_EQ(PixelAt(swatch, QPoint(8, 8)), QColor(120, 0, 120));
+}
+
+TEST_F(QtView, ComboArrowAndFrameFollowTheScaleAndTheListIsAsWideAsItsLongestItem) {
+  for (double scale : {1.0, 2.0, 3.0}) {
+    SCOPED_TRACE(scale);
+    ce::qt::SetScaleForTesting(scale);
+    HWND dialog = ShowControlsDialog();
+    auto* combo = ViewOf<ComboView>(dialog, kComboEdit);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = true;
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    EXPECT_EQ(arrow.width(), ce::qt::ScaledPixels(11));
+    // Two digits fit beside the arrow at every scale.
+    EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 2);
+    DestroyAll();
+  }
+  ce::qt::SetScaleForTesting(1);
+  HWND dialog = ShowControlsDialog();
+  SendDlgItemMessageW(dialog, kComboList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"A family name much wider than its box"));
+  Pump();
+  auto* list = ViewOf<ComboView>(dialog, kComboList);
+  list->showPopup();
+  Pump();
+  EXPECT_GT(list->view()->width(), list->width());
+  EXPECT_GE(list->view()->viewport()->width(), list->view()->sizeHintForColumn(0));
+  list->hidePopup();
+}
+
+TEST(QtScale, TheDefaultIsTheLargestQuarterStepAtWhichTheFrameFits) {
+  struct Case {
+    QSize available;
+    double scale;
+  };
+  // The frame is 240 x 268 times the scale, plus the window manager's title bar.
+  const Case cases[] = {
+      {{1920, 1040}, 2.0}, {{480, 640}, 2.0},  {{1024, 512}, 1.75},
+      {{1366, 728}, 2.0},  {{800, 450}, 1.5},  {{640, 380}, 1.25},
+      {{320, 240}, 1.0},   {{479, 2000}, 1.75},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ce::qt::FittingScale(c.available), c.scale) << c.available.width() << "x" << c.available.height();
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "virtual_clock.h"
+#include "winuser.h"
 
 namespace ce::headless {
 namespace {
@@ -118,6 +119,21 @@ struct LineParser {
       cmd.kind = CommandKind::Pick;
       return Id("control id", -1, 65535, &cmd.id) && Id("item index", 0, 1 << 20, &cmd.index) &&
              End();
+    }
+    if (word == "key") {
+      cmd.kind = CommandKind::Key;
+      std::string_view r = rest;
+      if (NextWord(&r) == "-") {
+        cmd.toWindow = true;
+        rest = r;
+      } else if (!Id("control id", -1, 65535, &cmd.id)) {
+        return false;
+      }
+      const std::string name = NextWord(&rest);
+      if (name == "enter") cmd.key = VK_RETURN;
+      else if (name == "escape") cmd.key = VK_ESCAPE;
+      else return Fail("bad key \"" + name + "\" (want enter or escape)");
+      return End();
     }
     if (word == "choose") {
       cmd.kind = CommandKind::Choose;

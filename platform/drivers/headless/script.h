@@ -17,6 +17,7 @@ enum class CommandKind {
   Command,       // `id`
   Type,          // `id`, `text`
   Pick,          // `id`, `index`
+  Key,           // `id` (0 with `toWindow`: the active window itself), `key` a virtual key
   Choose,        // `text` is the path, or `cancel`
   Color,         // `color`, or `cancel`
   Answer,        // `id` is the button
@@ -37,6 +38,8 @@ struct ScriptCommand {
   std::string text;  // UTF-8, as written in the script
   bool cancel = false;
   COLORREF color = 0;
+  unsigned key = 0;
+  bool toWindow = false;
 };
 
 struct ScriptError {

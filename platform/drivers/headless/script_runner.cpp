@@ -151,6 +151,7 @@ Outcome RunCommand(const ScriptCommand& cmd) {
     case CommandKind::Command:
     case CommandKind::Type:
     case CommandKind::Pick:
+    case CommandKind::Key:
     case CommandKind::Show:
     case CommandKind::Expect:
       return RunWindowCommand(cmd, g_inChild);

@@ -1,5 +1,5 @@
 // The script's commands on the active window, as a person would give them: click, menu
-// command, type, pick, show, expect.
+// command, type, pick, key, show, expect.
 #include <cstdio>
 
 #include "cestring.h"
@@ -52,6 +52,15 @@ Outcome Pick(const ScriptCommand& cmd, HWND control, const WindowInfo& info) {
   return InputDelivered();
 }
 
+// The key goes where the keyboard is: the named control, or the window itself.
+Outcome Key(const ScriptCommand& cmd, HWND target) {
+  if (!PressKey(target, cmd.key)) {
+    NoteIgnored(cmd, "the control is disabled or hidden");
+    return Continued();
+  }
+  return InputDelivered();
+}
+
 Outcome Command(const ScriptCommand& cmd, HWND active) {
   const UINT command = static_cast<UINT>(cmd.id);
   if (const auto target = FindMenuCommand(active, command)) {
@@ -96,6 +105,7 @@ Outcome RunWindowCommand(const ScriptCommand& cmd, bool running) {
   }
   if (cmd.kind == CommandKind::Command) return Command(cmd, active);
   if (cmd.kind == CommandKind::Expect) return Expect(cmd, active);
+  if (cmd.kind == CommandKind::Key && cmd.toWindow) return Key(cmd, active);
 
   HWND control = FindControl(active, cmd.id);
   if (!control) return ScriptFault(cmd, "no control " + std::to_string(cmd.id) + " in the active window");
@@ -104,6 +114,7 @@ Outcome RunWindowCommand(const ScriptCommand& cmd, bool running) {
     case CommandKind::Click: return Click(cmd, control, info);
     case CommandKind::Type: return Type(cmd, control, info);
     case CommandKind::Pick: return Pick(cmd, control, info);
+    case CommandKind::Key: return Key(cmd, control);
     default: return ScriptFault(cmd, "not a window command");
   }
 }

@@ -20,21 +20,54 @@ namespace {
 
 int MaxLengthFor(int textLimit) { return textLimit > 0 ? textLimit : 32767; }
 
-// A list without an edit field drops down below itself like the others, not as a menu
-// laid over the screen around the current item.
-class DropDownBelowStyle : public QProxyStyle {
+// Combo boxes as the handheld draws them, at the desktop scale: an arrow button and a
+// frame of the handheld's widths times the scale (the desktop style's own arrow keeps its
+// full width and leaves a small box no room for its text), and a list without an edit
+// field that drops down below itself like the others, not as a menu laid over the screen
+// around the current item.
+class HandheldComboStyle : public QProxyStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* answer) const override {
     if (hint == SH_ComboBox_Popup) return 0;
     return QProxyStyle::styleHint(hint, option, widget, answer);
   }
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_ComboBoxFrameWidth) return FrameWidth();
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    if (control != CC_ComboBox) return QProxyStyle::subControlRect(control, option, part, widget);
+    const QRect box = option->rect;
+    const int frame = FrameWidth();
+    const int arrow = std::min(ScaledPixels(kArrowHandheldPixels), box.width() / 2);
+    switch (part) {
+      case SC_ComboBoxFrame:
+        return box;
+      case SC_ComboBoxArrow:
+        return visualRect(option->direction, box,
+                          QRect(box.right() + 1 - arrow, box.top(), arrow, box.height()));
+      case SC_ComboBoxEditField:
+        return visualRect(option->direction, box,
+                          QRect(box.left() + frame, box.top() + frame,
+                                box.width() - arrow - frame, box.height() - 2 * frame));
+      default:
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+  }
+
+ private:
+  static constexpr int kArrowHandheldPixels = 11;
+  static int FrameWidth() { return std::max(1, ScaledPixels(1)); }
 };
 
-QStyle* DropDownBelow() {
+QStyle* HandheldCombo() {
   static QPointer<QStyle> style;
   if (!style) {
-    style = new DropDownBelowStyle;
+    style = new HandheldComboStyle;
     style->setParent(qApp);
   }
   return style;
@@ -119,7 +152,7 @@ void EditView::ShowState(const WindowInfo& info) {
 bool EditView::TakeUncommittedText(std::u16string* text) { return TakeTyped(text); }
 
 ComboView::ComboView(HWND hwnd, bool withEdit, QWidget* parent) : QComboBox(parent), ControlView(hwnd) {
-  setStyle(DropDownBelow());
+  setStyle(HandheldCombo());
   // Long items are cut at the list's edge, not shortened with dots in their middle.
   view()->setTextElideMode(Qt::ElideNone);
   if (withEdit) {
@@ -154,6 +187,9 @@ int ComboView::DropDownRows() const {
 
 void ComboView::showPopup() {
   setMaxVisibleItems(DropDownRows());
+  // The drop-down is as wide as its longest item, never narrower than the box.
+  const int scrollBar = count() > maxVisibleItems() ? view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  view()->setMinimumWidth(std::max(width(), view()->sizeHintForColumn(0) + scrollBar + 2 * view()->frameWidth()));
   QComboBox::showPopup();
 }
 

@@ -1,28 +1,49 @@
 // Scale and dialog-unit mapping of the Qt driver.
 #include "qt_geometry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace ce::qt {
 namespace {
 
 double g_testScale = 0;
 
-double ScaleFromEnvironment() {
+std::optional<double> ScaleFromEnvironment() {
   const char* text = std::getenv("CE_SCALE");
-  if (!text || !*text) return 2.0;
+  if (!text || !*text) return std::nullopt;
   char* end = nullptr;
   double value = std::strtod(text, &end);
-  if (end == text || *end != '\0' || !std::isfinite(value) || value < 0.25 || value > 16) return 2.0;
+  if (end == text || *end != '\0' || !std::isfinite(value) || value < 0.25 || value > 16) return std::nullopt;
   return value;
 }
 
 }  // namespace
 
+double FittingScale(QSize available) {
+  for (double scale = kLargestDefaultScale; scale > kSmallestDefaultScale; scale -= 0.25) {
+    const int width = int(std::lround(kWorkAreaWidth * scale));
+    const int height = int(std::lround(kWorkAreaHeight * scale)) + kWindowFrameAllowance;
+    if (width <= available.width() && height <= available.height()) return scale;
+  }
+  return kSmallestDefaultScale;
+}
+
 double Scale() {
-  static const double fromEnvironment = ScaleFromEnvironment();
-  return g_testScale > 0 ? g_testScale : fromEnvironment;
+  if (g_testScale > 0) return g_testScale;
+  static const std::optional<double> fromEnvironment = ScaleFromEnvironment();
+  if (fromEnvironment) return *fromEnvironment;
+  // The screen is known once Qt is up; every window is made after that.
+  static double fitted = 0;
+  if (fitted == 0) {
+    const QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    if (!screen) return kLargestDefaultScale;
+    fitted = FittingScale(screen->availableGeometry().size());
+  }
+  return fitted;
 }
 
 void SetScaleForTesting(double scale) { g_testScale = scale; }

@@ -64,6 +64,11 @@ void QueueDone(HWND dialog) {
   });
 }
 
+void QueueKey(HWND target, UINT virtualKey) {
+  CommitTypingBefore(target);
+  Enqueue(target, [target, virtualKey] { return PressKey(target, virtualKey); });
+}
+
 bool HasPendingInput() { return !Queue().empty(); }
 
 void DeliverPendingInput() {

@@ -16,6 +16,8 @@ void QueuePick(HWND combo, int index);
 void QueueMenuCommand(HWND owner, UINT command);
 void QueueClose(HWND topLevel);
 void QueueDone(HWND dialog);  // the Done / caption OK button: IDOK to the dialog
+// A key for the dialog manager (Enter, Esc), pressed where the keyboard is.
+void QueueKey(HWND target, UINT virtualKey);
 
 bool HasPendingInput();
 // Delivers every queued input in order; each target is shown again afterwards, so a

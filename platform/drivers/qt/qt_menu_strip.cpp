@@ -2,6 +2,7 @@
 #include "qt_menu_strip.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QTimer>
@@ -29,9 +30,20 @@ bool SameButtons(const std::vector<MenuBarButtonState>& a, const std::vector<Men
 // bar's font (a menu is a window of its own and would take the desktop's).
 class UpwardMenu : public QMenu {
  public:
-  explicit UpwardMenu(QToolButton* button) : QMenu(button), button_(button) {}
+  UpwardMenu(QToolButton* button, MenuStrip* strip) : QMenu(button), button_(button), strip_(strip) {}
 
  protected:
+  // Left and Right go on to the neighbouring drop-down, as in a desktop menu bar.
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool left = event->key() == Qt::Key_Left;
+    const bool right = event->key() == Qt::Key_Right && !(activeAction() && activeAction()->menu());
+    if (left || right) {
+      strip_->OpenNeighbourOf(this, left ? -1 : 1);
+      return;
+    }
+    QMenu::keyPressEvent(event);
+  }
+
   void showEvent(QShowEvent* event) override {
     const QPoint corner = button_->mapToGlobal(QPoint(0, 0));
     move(corner.x(), std::max(0, corner.y() - height()));
@@ -40,6 +52,7 @@ class UpwardMenu : public QMenu {
 
  private:
   QToolButton* button_;
+  MenuStrip* strip_;
 };
 
 }  // namespace
@@ -90,10 +103,33 @@ MenuStrip::MenuStrip(HWND window, QWidget* parent) : QWidget(parent), window_(wi
 
 void MenuStrip::ShowDoneButton(bool shown) { done_->setVisible(shown); }
 
+bool MenuStrip::OpenMenu(int index) {
+  if (index < 0 || size_t(index) >= dropDowns_.size()) return false;
+  QToolButton* button = dropDowns_[size_t(index)];
+  if (!button->isEnabled() || !button->isVisible()) return false;
+  // Opened once the key's own handling is over; the menu then runs as a click's would.
+  QTimer::singleShot(0, button, [button] {
+    button->showMenu();
+  });
+  return true;
+}
+
+void MenuStrip::OpenNeighbourOf(QMenu* menu, int step) {
+  const int count = int(dropDowns_.size());
+  for (int i = 0; i < count; ++i) {
+    if (dropDowns_[size_t(i)]->menu() != menu) continue;
+    menu->hide();
+    for (int k = 1; k < count; ++k)
+      if (OpenMenu(((i + step * k) % count + count) % count)) return;
+    return;
+  }
+}
+
 void MenuStrip::ShowBar(HWND bar) {
   if (!bar) {
     bar_ = barOwner_ = nullptr;
     shown_.clear();
+    dropDowns_.clear();
     qDeleteAll(buttons_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     return;
   }
@@ -106,6 +142,7 @@ void MenuStrip::ShowBar(HWND bar) {
 
 void MenuStrip::Rebuild(const WindowInfo& bar) {
   qDeleteAll(buttons_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+  dropDowns_.clear();
   auto* row = static_cast<QHBoxLayout*>(buttons_->layout());
   shown_ = bar.buttons;
   HWND owner = barOwner_;
@@ -123,7 +160,8 @@ void MenuStrip::Rebuild(const WindowInfo& bar) {
     button->setAutoRaise(true);
     button->setProperty("ceCommand", uint(state.command));
     if (state.dropDown && (state.style & TBSTYLE_DROPDOWN)) {
-      auto* menu = new UpwardMenu(button);
+      auto* menu = new UpwardMenu(button, this);
+      dropDowns_.push_back(button);
       HMENU source = state.dropDown;
       connect(menu, &QMenu::aboutToShow, menu, [menu, button, source, owner] {
         menu->setFont(button->font());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "ce_wm.h"
 
@@ -18,6 +19,10 @@ class MenuStrip : public QWidget {
   // Shows the bar's buttons as the core holds them (nullptr: no bar).
   void ShowBar(HWND bar);
   void ShowDoneButton(bool shown);
+  // Opens drop-down `index` (0: the first) from the keyboard; false when there is none.
+  bool OpenMenu(int index);
+  // The drop-down beside the one at `index` (`step` -1 or +1, wrapping round).
+  void OpenNeighbourOf(QMenu* menu, int step);
   HWND bar() const { return bar_; }
 
  private:
@@ -26,6 +31,7 @@ class MenuStrip : public QWidget {
   HWND bar_ = nullptr;
   HWND barOwner_ = nullptr;
   std::vector<MenuBarButtonState> shown_;
+  std::vector<QToolButton*> dropDowns_;  // the buttons with a menu, left to right
   QHBoxLayout* layout_;
   QWidget* buttons_;
   QToolButton* done_;

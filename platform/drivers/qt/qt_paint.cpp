@@ -74,11 +74,14 @@ void DrawEmboldenedLine(QPainter& painter, const QRect& lineRect, const QString&
 }  // namespace
 
 void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
-                   Qt::Alignment horizontal, bool centreVertically) {
-  QString normalised = text;
-  normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  const QStringList lines = normalised.split(u'\n');
+                   Qt::Alignment horizontal, bool centreVertically, DWORD staticStyle) {
   const QFontMetrics metrics(painter.font());
+  const auto measure = [&metrics](std::u16string_view part) {
+    return metrics.horizontalAdvance(QString::fromUtf16(part.data(), qsizetype(part.size())));
+  };
+  QStringList lines;
+  for (const std::u16string& line : StaticTextLines(text.toStdU16String(), staticStyle, area.width(), measure))
+    lines << QString::fromStdU16String(line);
   const int lineHeight = metrics.height();
   const double emboldening = LostBoldStrength(painter.font());
   int top = area.top();

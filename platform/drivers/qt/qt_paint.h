@@ -1,5 +1,5 @@
 // Painting helpers shared by the control widgets: the colours the owner answers before a
-// control paints, and the handheld's text drawing (no word wrap, "\n" breaks lines).
+// control paints, and the handheld's text drawing in the core's lines.
 #pragma once
 
 #include <QColor>
@@ -25,9 +25,11 @@ std::optional<QColor> AskDialogBackground(HWND dialog);
 
 // "&&" shows "&", a single "&" marks a mnemonic and is dropped.
 QString WithoutMnemonics(const QString& text);
-// Lines split at "\n" (a "\r\n" counts once), drawn one under the other from the top of
-// `area` or centred in it, each aligned on its own; never wrapped.
+// The text in lines as the core lays out a static of `staticStyle` (SS_LEFTNOWORDWRAP: only
+// "\n" breaks), drawn one under the other from the top of `area` or centred in it, each
+// aligned on its own.
 void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
-                   Qt::Alignment horizontal, bool centreVertically);
+                   Qt::Alignment horizontal, bool centreVertically,
+                   DWORD staticStyle = SS_LEFTNOWORDWRAP);
 
 }  // namespace ce::qt

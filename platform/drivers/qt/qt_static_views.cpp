@@ -36,7 +36,7 @@ void StaticTextView::paintEvent(QPaintEvent*) {
     case SS_RIGHT: horizontal = Qt::AlignRight; break;
     default: break;
   }
-  DrawTextLines(painter, rect(), text_, horizontal, (style_ & SS_CENTERIMAGE) != 0);
+  DrawTextLines(painter, rect(), text_, horizontal, (style_ & SS_CENTERIMAGE) != 0, style_);
 }
 
 IconView::IconView(HWND hwnd, QWidget* parent) : QWidget(parent), ControlView(hwnd) {

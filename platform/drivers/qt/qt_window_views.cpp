@@ -2,6 +2,7 @@
 #include "qt_window_views.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "qt_geometry.h"
@@ -80,6 +81,41 @@ void TopWindow::closeEvent(QCloseEvent* event) {
   // The core decides: WM_CLOSE goes to the window, which may or may not go away.
   event->ignore();
   QueueClose(hwnd());
+}
+
+HWND TopWindow::KeyboardTarget() const {
+  for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget())
+    if (auto* view = dynamic_cast<ControlView*>(w)) return view->hwnd();
+  return hwnd();
+}
+
+// Keys the controls leave: Enter and Esc go to the core's dialog manager; F10, or Alt
+// pressed and let go alone, opens the menu bar's first menu.
+void TopWindow::keyPressEvent(QKeyEvent* event) {
+  altAlone_ = event->key() == Qt::Key_Alt && !event->isAutoRepeat();
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      QueueKey(KeyboardTarget(), VK_RETURN);
+      return;
+    case Qt::Key_Escape:
+      QueueKey(KeyboardTarget(), VK_ESCAPE);
+      return;
+    case Qt::Key_F10:
+      if (event->modifiers() == Qt::NoModifier && strip_->OpenMenu(0)) return;
+      break;
+    default:
+      break;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TopWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Alt && altAlone_) {
+    altAlone_ = false;
+    if (strip_->OpenMenu(0)) return;
+  }
+  QWidget::keyReleaseEvent(event);
 }
 
 }  // namespace ce::qt

@@ -40,11 +40,16 @@ class TopWindow : public QWidget, public ControlView {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent*) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  // The view of the control with the keyboard, else this window.
+  HWND KeyboardTarget() const;
   Surface* content_;
   MenuStrip* strip_;
   bool coversWorkArea_ = false;
+  bool altAlone_ = false;  // Alt is down and no other key came since
 };
 
 }  // namespace ce::qt
