@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "alarm_notice.h"
 #include "panel_timers.h"
 #include "program_config.h"
 #include "volume_fade.h"
@@ -68,9 +69,11 @@ void StartAlarm(HWND hwnd, AppSettings settings) {
   PowerOnDisplay();
   SetTimer(hwnd, IDT_ALARM_LENGTH, SecondsToMs(settings.AlarmLengthSec), AlarmLengthTimerProc);
   EnableWindow(GetDlgItem(hwnd, program::kStopButton), TRUE);
+  ShowAlarmNotice(hwnd, settings);
 }
 
 void StopAlarm(HWND hwnd) {
+  WithdrawAlarmNotice(hwnd);
   KillTimer(hwnd, IDT_ALARM_LENGTH);
   EnableWindow(GetDlgItem(hwnd, program::kStopButton), FALSE);
   // Ends a looped wave; a launched player plays on by itself.

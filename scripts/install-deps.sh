@@ -12,6 +12,7 @@ packages=(
   xdotool
   qt6-wayland weston libcap2-bin
   dpkg-dev lintian desktop-file-utils appstream man-db hicolor-icon-theme
+  openbox dunst python3-pyatspi
 )
 missing=()
 for p in "${packages[@]}"; do

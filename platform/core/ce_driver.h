@@ -1,7 +1,8 @@
 // The contracts between the window manager and the rest of the layer:
 //  - DriverOps: what a display driver does (show windows, wait for input, the clock);
 //  - ServiceOps: every outside service the programs reach (sound, volume, shell,
-//    run-at-time, keep-awake, display power, choosers, message box, fonts, other instances).
+//    run-at-time, keep-awake, display power, choosers, message box, fonts, other instances,
+//    desktop notifications).
 // A driver or service module fills the entries it supports; ce::InstallDriver fills the
 // rest with defaults once, so callers never test for null.
 #pragma once
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "notify.h"
 #include "windows.h"
 
 namespace ce {
@@ -80,6 +82,10 @@ struct ServiceOps {
   // so that other instances can find it.
   void (*publish_instance)(HWND hwnd, LPCWSTR className, LPCWSTR title) = nullptr;
   void (*unpublish_instance)(HWND hwnd) = nullptr;
+  // The desktop notification of a sounding alarm and the window's urgency; the core calls
+  // `withdraw_alarm_notice` only for a sink whose notice is up.
+  BOOL (*show_alarm_notice)(const CE_ALARM_NOTICE* notice) = nullptr;
+  void (*withdraw_alarm_notice)(HWND sink) = nullptr;
 };
 
 // Register the driver and services to use. Entries left null get the defaults

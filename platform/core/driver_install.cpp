@@ -145,6 +145,8 @@ LRESULT NoSendToInstance(HWND, UINT, WPARAM, LPARAM) { return 0; }
 BOOL NoForegroundInstance(HWND) { return FALSE; }
 void NoPublishInstance(HWND, LPCWSTR, LPCWSTR) {}
 void NoUnpublishInstance(HWND) {}
+BOOL NoAlarmNotice(const CE_ALARM_NOTICE*) { return FALSE; }
+void NoWithdrawAlarmNotice(HWND) {}
 
 void FillServiceDefaults(ServiceOps& s) {
   FillDefault(s.play_sound, NoPlaySound);
@@ -164,6 +166,8 @@ void FillServiceDefaults(ServiceOps& s) {
   FillDefault(s.foreground_instance, NoForegroundInstance);
   FillDefault(s.publish_instance, NoPublishInstance);
   FillDefault(s.unpublish_instance, NoUnpublishInstance);
+  FillDefault(s.show_alarm_notice, NoAlarmNotice);
+  FillDefault(s.withdraw_alarm_notice, NoWithdrawAlarmNotice);
 }
 
 }  // namespace

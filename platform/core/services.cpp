@@ -1,7 +1,19 @@
 // The public calls that reach outside services: thin wrappers over Services().
 #include "wm_internal.h"
 
+#include <algorithm>
+
 using namespace ce;
+
+namespace {
+
+// The sinks whose notification is up, so that a stop with nothing sounding withdraws nothing.
+std::vector<uintptr_t>& NoticeSinks() {
+  static std::vector<uintptr_t> sinks;
+  return sinks;
+}
+
+}  // namespace
 
 BOOL sndPlaySoundW(LPCWSTR file, UINT flags) { return Services().play_sound(file, flags); }
 
@@ -61,4 +73,21 @@ int EnumFontFamiliesW(HDC, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam) {
     if (!last) break;
   }
   return last;
+}
+
+BOOL CeShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
+  if (!notice || !FindWindowRecord(notice->hwndSink)) return FALSE;
+  const uintptr_t sink = HandleValue(notice->hwndSink);
+  std::vector<uintptr_t>& sinks = NoticeSinks();
+  if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) sinks.push_back(sink);
+  return Services().show_alarm_notice(notice);
+}
+
+BOOL CeWithdrawAlarmNotice(HWND hwndSink) {
+  std::vector<uintptr_t>& sinks = NoticeSinks();
+  auto it = std::find(sinks.begin(), sinks.end(), HandleValue(hwndSink));
+  if (it == sinks.end()) return FALSE;
+  sinks.erase(it);
+  Services().withdraw_alarm_notice(hwndSink);
+  return TRUE;
 }

@@ -6,3 +6,21 @@
 // Asks the service to start `appName` with the command line "AppRunAtTime" at the local
 // time `time`; a null time removes the program's entry. Non-zero when done.
 BOOL CeRunAppAtTime(LPCWSTR appName, const SYSTEMTIME* time);
+
+// A desktop notification while an alarm sounds (this layer's own call): it names the
+// program (`pszTitle`) and the channel (`pszText`), offers one action labelled `pszAction`
+// that clicks control `idAction` of `hwndSink`, and choosing the notification itself brings
+// the sink's window up. The window asks for attention while the notification is up.
+typedef struct CE_ALARM_NOTICE {
+  HWND hwndSink;
+  LPCWSTR pszTitle;
+  LPCWSTR pszText;
+  int idAction;
+  LPCWSTR pszAction;
+} CE_ALARM_NOTICE;
+
+// Shows the sink's notification, replacing the one it had. Non-zero when it was handed to
+// the desktop (a desktop without a notification server shows nothing, and says so once).
+BOOL CeShowAlarmNotice(const CE_ALARM_NOTICE* notice);
+// Withdraws the sink's notification and its request for attention; nothing when none is up.
+BOOL CeWithdrawAlarmNotice(HWND hwndSink);

@@ -157,6 +157,14 @@ BOOL RecordChooseColor(CHOOSECOLORW* cc) {
   return TRUE;
 }
 
+BOOL RecordShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
+  TheSession().Record("CeShowAlarmNotice " + Quoted(notice->pszTitle) + " " + Quoted(notice->pszText) +
+                      " action " + std::to_string(notice->idAction) + " " + Quoted(notice->pszAction));
+  return TRUE;
+}
+
+void RecordWithdrawAlarmNotice(HWND) { TheSession().Record("CeWithdrawAlarmNotice"); }
+
 std::vector<std::u16string> FixedFontFamilies() {
   // "@Fixedsys" is a vertical face: dialogs must leave it out of their lists.
   return {u"Tahoma", u"DejaVu Sans", u"DejaVu Serif", u"DejaVu Sans Mono", u"@Fixedsys"};
@@ -192,6 +200,8 @@ void FillHeadlessServices(ServiceOps& s) {
   s.foreground_instance = ForegroundNoInstance;
   s.publish_instance = PublishNothing;
   s.unpublish_instance = UnpublishNothing;
+  s.show_alarm_notice = RecordShowAlarmNotice;
+  s.withdraw_alarm_notice = RecordWithdrawAlarmNotice;
 }
 
 }  // namespace ce

@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QStyle>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "ce_modules.h"
+#include "qt_alarm_notice.h"
 #include "qt_application.h"
 #include "qt_event_wait.h"
 #include "qt_fonts.h"
@@ -67,6 +69,10 @@ void EnsureApplication() {
   // QApplication keeps references to argc and argv for its whole life.
   g_app = new QApplication(g_argc, g_argv);
   g_app->setQuitOnLastWindowClosed(false);
+  // One light palette for every window: the panels paint their stored colours on it, and a
+  // dark desktop theme must not turn the dialogs dark beside them.
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication::setPalette(QApplication::style()->standardPalette());
   // When the display goes away Qt prints why once and ends the process with status 1.
   QString program = QFileInfo(QString::fromLocal8Bit(ProgramPath())).baseName().toLower();
   if (!program.isEmpty()) {
@@ -120,6 +126,13 @@ void FillQtServices(ServiceOps& services) {
   services.logical_dpi = [] {
     qt::EnsureApplication();
     return qt::LogicalDpi();
+  };
+  services.show_alarm_notice = [](const CE_ALARM_NOTICE* notice) {
+    qt::EnsureApplication();
+    return qt::ShowAlarmNotice(notice);
+  };
+  services.withdraw_alarm_notice = [](HWND sink) {
+    if (qt::ApplicationStarted()) qt::WithdrawAlarmNotice(sink);
   };
 }
 

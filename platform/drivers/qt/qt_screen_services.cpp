@@ -12,7 +12,15 @@ namespace ce::qt {
 std::vector<std::u16string> FontFamilies() {
   std::vector<std::u16string> families;
   if (!QGuiApplication::instance()) return families;
-  for (const QString& family : QFontDatabase::families()) families.push_back(family.toStdU16String());
+  // A family installed from several foundries is listed once, without the "[foundry]".
+  QStringList seen;
+  for (QString family : QFontDatabase::families()) {
+    const qsizetype foundry = family.indexOf(QStringLiteral(" ["));
+    if (foundry > 0 && family.endsWith(u']')) family.truncate(foundry);
+    if (seen.contains(family, Qt::CaseInsensitive)) continue;
+    seen << family;
+    families.push_back(family.toStdU16String());
+  }
   return families;
 }
 

@@ -1,0 +1,195 @@
+// Alarm notifications through QtDBus: the calls are asynchronous, so a slow or missing
+// server never holds the program up; replies and signals arrive on Qt's own event loop.
+#include "qt_alarm_notice.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QFileInfo>
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdio>
+#include <map>
+
+#include "ce_wm.h"
+#include "qt_input.h"
+#include "qt_mirror.h"
+#include "qt_window_attention.h"
+
+namespace ce::qt {
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+const QString kStopAction = QStringLiteral("stop");
+const QString kDefaultAction = QStringLiteral("default");
+
+struct Notice {
+  HWND sink = nullptr;
+  int actionControl = 0;
+  uint serverId = 0;       // 0 until the server has answered
+  bool withdrawn = false;  // withdrawn before the server answered
+};
+
+// The server's signals, heard once for the whole program.
+class NoticeListener : public QObject {
+  Q_OBJECT
+
+ public slots:
+  void ActionInvoked(uint id, const QString& action);
+  void ActivationToken(uint id, const QString& token);
+  void NotificationClosed(uint id, uint reason);
+};
+
+std::map<uintptr_t, Notice>& Notices() {
+  static std::map<uintptr_t, Notice> notices;
+  return notices;
+}
+
+uintptr_t Key(HWND sink) { return reinterpret_cast<uintptr_t>(sink) & ~uintptr_t(3); }
+
+Notice* ByServerId(uint id) {
+  for (auto& [key, notice] : Notices())
+    if (notice.serverId == id && id != 0) return &notice;
+  return nullptr;
+}
+
+QWidget* WindowOfSink(HWND sink) {
+  HWND top = sink;
+  while (top && !GetWindowInfo(top).topLevel) top = GetWindowInfo(top).parent;
+  return top ? DesktopWindowOf(top) : nullptr;
+}
+
+void ReportOnce(const QString& why) {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::fprintf(stderr, "%s: no desktop notification shown: %s\n",
+               qPrintable(QFileInfo(QCoreApplication::applicationFilePath()).fileName()), qPrintable(why));
+  std::fflush(stderr);
+}
+
+QDBusConnection Bus() { return QDBusConnection::sessionBus(); }
+
+void ListenOnce() {
+  static NoticeListener* listener = nullptr;
+  if (listener) return;
+  listener = new NoticeListener;
+  listener->setParent(qApp);
+  Bus().connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), listener,
+                SLOT(ActionInvoked(uint, QString)));
+  Bus().connect(kService, kPath, kInterface, QStringLiteral("ActivationToken"), listener,
+                SLOT(ActivationToken(uint, QString)));
+  Bus().connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), listener,
+                SLOT(NotificationClosed(uint, uint)));
+}
+
+void CloseOnServer(uint id) {
+  QDBusMessage close = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
+  close << id;
+  Bus().asyncCall(close);
+}
+
+// Brings the window up: out of the taskbar, raised and given the keyboard. On Wayland
+// only a token the server handed over lets a program activate its window.
+void BringUp(HWND sink, const QString& token) {
+  QWidget* window = WindowOfSink(sink);
+  if (!window) return;
+  if (!token.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+  window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+QString g_lastToken;
+
+}  // namespace
+
+void NoticeListener::ActionInvoked(uint id, const QString& action) {
+  Notice* notice = ByServerId(id);
+  if (!notice) return;
+  HWND sink = notice->sink;
+  if (action == kStopAction) {
+    if (HWND button = GetDlgItem(sink, notice->actionControl)) QueueClick(button);
+  } else if (action == kDefaultAction) {
+    BringUp(sink, g_lastToken);
+  }
+  g_lastToken.clear();
+}
+
+void NoticeListener::ActivationToken(uint id, const QString& token) {
+  if (ByServerId(id)) g_lastToken = token;
+}
+
+void NoticeListener::NotificationClosed(uint id, uint) {
+  // Closed by the person or by the server: the sounding goes on, the notice is gone.
+  for (auto it = Notices().begin(); it != Notices().end(); ++it)
+    if (it->second.serverId == id && id != 0) {
+      Notices().erase(it);
+      return;
+    }
+}
+
+BOOL ShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
+  SetAttention(WindowOfSink(notice->hwndSink), true);
+  if (!Bus().isConnected()) {
+    ReportOnce(QStringLiteral("no session bus"));
+    return FALSE;
+  }
+  ListenOnce();
+  const uintptr_t key = Key(notice->hwndSink);
+  uint replaces = 0;
+  if (auto it = Notices().find(key); it != Notices().end()) replaces = it->second.serverId;
+  Notices()[key] = Notice{notice->hwndSink, notice->idAction, 0, false};
+
+  const QString program = QString::fromStdU16String(notice->pszTitle ? notice->pszTitle : u"");
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+  QVariantMap hints;
+  hints[QStringLiteral("urgency")] = QVariant::fromValue(uchar(2));  // critical: stays until withdrawn
+  hints[QStringLiteral("category")] = QStringLiteral("alarm");
+  hints[QStringLiteral("desktop-entry")] = program.toLower();
+  hints[QStringLiteral("resident")] = true;
+  call << program << replaces << program.toLower() << program
+       << QString::fromStdU16String(notice->pszText ? notice->pszText : u"")
+       << QStringList{kDefaultAction, QStringLiteral("Show"), kStopAction,
+                      QString::fromStdU16String(notice->pszAction ? notice->pszAction : u"")}
+       << hints << int(0);
+  auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(call), qApp);
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [key](QDBusPendingCallWatcher* w) {
+    w->deleteLater();
+    QDBusPendingReply<uint> reply = *w;
+    auto it = Notices().find(key);
+    if (reply.isError()) {
+      ReportOnce(reply.error().message());
+      if (it != Notices().end() && it->second.serverId == 0) Notices().erase(it);
+      return;
+    }
+    if (it == Notices().end()) return;
+    it->second.serverId = reply.value();
+    if (it->second.withdrawn) {
+      CloseOnServer(reply.value());
+      Notices().erase(it);
+    }
+  });
+  return TRUE;
+}
+
+void WithdrawAlarmNotice(HWND sink) {
+  SetAttention(WindowOfSink(sink), false);
+  auto it = Notices().find(Key(sink));
+  if (it == Notices().end()) return;
+  if (it->second.serverId == 0) {
+    it->second.withdrawn = true;  // closed once the server names it
+    return;
+  }
+  CloseOnServer(it->second.serverId);
+  Notices().erase(it);
+}
+
+}  // namespace ce::qt
+
+#include "qt_alarm_notice.moc"
