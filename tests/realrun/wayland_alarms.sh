@@ -5,7 +5,8 @@
 # and shows its window (pictures of weston's output are saved); 3 s before the alarm a
 # second start with "AppRunAtTime" wakes it, as the run-at-time service does, and it
 # rings on time on the sink's monitor; the alarm's keep-awake and display-power calls,
-# which have no X server to talk to, say nothing on stderr.
+# which have no X server to talk to, say nothing on stderr; with no session bus the alarm's
+# desktop notification is not shown, said in one line (once per process).
 #
 #   wayland_alarms.sh TICORA BELVAN SOUND_WATCH [SHOTS]
 set -u
@@ -69,7 +70,10 @@ run_program() {
   wayland_shot "$name-wayland-sounding"
   kill "$pid"
   wait "$pid" 2>/dev/null
-  [ ! -s "$RUN/program.log" ] || fail "$name wrote on stderr: $(cat "$RUN/program.log")"
+  local notice="$(basename "$program"): no desktop notification shown: no session bus"
+  [ "$(grep -cxF "$notice" "$RUN/program.log")" = 1 ] || fail "$name: not one line about the notification: $(cat "$RUN/program.log")"
+  grep -vxF "$notice" "$RUN/program.log" >"$RUN/other.log"
+  [ ! -s "$RUN/other.log" ] || fail "$name wrote on stderr: $(cat "$RUN/other.log")"
 }
 
 # Ticora: channel 1 counts 20 s and is due 8 s from now.
