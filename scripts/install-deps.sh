@@ -13,6 +13,7 @@ packages=(
   qt6-wayland weston libcap2-bin
   dpkg-dev lintian desktop-file-utils appstream man-db hicolor-icon-theme
   openbox dunst python3-pyatspi
+  faketime tzdata passwd
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 #include "volume_mapping.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
 
 namespace ce::audio {
@@ -64,6 +65,33 @@ MMRESULT ReadDefaultSink(PulseLock& lock, SinkVolume& sink) {
   return MMSYSERR_NOERROR;
 }
 
+// The server has 65537 steps to our 65536, and a side reads its loudest channel, so a word
+// read does not name the server's volume exactly. Setting a word just read puts back the
+// very volume it was read from (a saved volume restored after an alarm must not creep).
+struct VolumeRead {
+  std::string sink;
+  DWORD word = 0;
+  pa_cvolume volume{};
+};
+
+std::deque<VolumeRead>& RecentReads() {
+  static std::deque<VolumeRead> reads;
+  return reads;
+}
+
+void RememberRead(const SinkVolume& sink, DWORD word) {
+  std::deque<VolumeRead>& reads = RecentReads();
+  std::erase_if(reads, [&](const VolumeRead& r) { return r.sink == sink.name && r.word == word; });
+  reads.push_front(VolumeRead{sink.name, word, sink.volume});
+  if (reads.size() > 8) reads.pop_back();
+}
+
+const pa_cvolume* VolumeReadAs(const SinkVolume& sink, DWORD word) {
+  for (const VolumeRead& r : RecentReads())
+    if (r.sink == sink.name && r.word == word && r.volume.channels == sink.volume.channels) return &r.volume;
+  return nullptr;
+}
+
 MMRESULT GetVolume(DWORD* volume) {
   if (!volume) return MMSYSERR_INVALPARAM;
   PulseLock lock;
@@ -83,6 +111,7 @@ MMRESULT GetVolume(DWORD* volume) {
   }
   if (!sided) left = right = middle;
   *volume = FromServerVolume(left) | (DWORD{FromServerVolume(right)} << 16);
+  RememberRead(sink, *volume);
   return MMSYSERR_NOERROR;
 }
 
@@ -94,11 +123,15 @@ MMRESULT SetVolume(DWORD volume) {
   const pa_volume_t left = ToServerVolume(leftLevel), right = ToServerVolume(rightLevel);
   const pa_volume_t middle = ToServerVolume(static_cast<uint16_t>((leftLevel + rightLevel + 1) / 2));
   pa_cvolume wanted = sink.volume;
-  for (unsigned i = 0; i < wanted.channels; ++i) {
-    switch (SideOf(sink.map.map[i])) {
-      case Side::Left: wanted.values[i] = left; break;
-      case Side::Right: wanted.values[i] = right; break;
-      case Side::Both: wanted.values[i] = middle; break;
+  if (const pa_cvolume* read = VolumeReadAs(sink, volume)) {
+    wanted = *read;
+  } else {
+    for (unsigned i = 0; i < wanted.channels; ++i) {
+      switch (SideOf(sink.map.map[i])) {
+        case Side::Left: wanted.values[i] = left; break;
+        case Side::Right: wanted.values[i] = right; break;
+        case Side::Both: wanted.values[i] = middle; break;
+      }
     }
   }
   pa_context* context = lock.Context();

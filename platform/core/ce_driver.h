@@ -48,10 +48,12 @@ struct DriverOps {
   void (*wait_events)(int64_t deadline_ms) = nullptr;
   void (*wake)() = nullptr;
 
-  // Clocks: monotonic milliseconds (timers, GetTickCount) and the local wall time in
-  // milliseconds since 1970-01-01 00:00 local (as if local time were UTC).
+  // Clocks: monotonic milliseconds (timers, GetTickCount), the local wall time in
+  // milliseconds since 1970-01-01 00:00 local (as if local time were UTC), and the real
+  // instant in milliseconds since 1970-01-01 00:00 UTC.
   int64_t (*monotonic_ms)() = nullptr;
   int64_t (*local_wall_ms)() = nullptr;
+  int64_t (*utc_wall_ms)() = nullptr;
   void (*sleep_ms)(uint32_t ms) = nullptr;
 };
 
@@ -62,7 +64,8 @@ struct ServiceOps {
   MMRESULT (*set_volume)(DWORD volume) = nullptr;
   // Shell.
   BOOL (*shell_execute)(SHELLEXECUTEINFOW* info) = nullptr;
-  BOOL (*run_app_at_time)(LPCWSTR app, const SYSTEMTIME* time) = nullptr;
+  BOOL (*run_app_at_time)(LPCWSTR app, const SYSTEMTIME* time) = nullptr;  // local wall time
+  BOOL (*run_app_at_utc_time)(LPCWSTR app, const SYSTEMTIME* utcTime) = nullptr;
   void (*key_event)(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) = nullptr;
   int (*display_escape)(int escape, int inSize, const char* in, int outSize, char* out) = nullptr;
   // Choosers and message box.

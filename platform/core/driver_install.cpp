@@ -9,6 +9,7 @@
 #include <map>
 
 #include "wm_internal.h"
+#include "zone_rules.h"
 
 namespace ce {
 namespace {
@@ -19,15 +20,22 @@ int64_t RealMonotonicMs() {
   return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Local wall time as if local time were UTC: the UTC instant plus the zone's offset.
-int64_t RealLocalWallMs() {
+int64_t RealUtcWallMs() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  time_t secs = ts.tv_sec;
-  tm local{};
-  localtime_r(&secs, &local);
-  return (int64_t(secs) + local.tm_gmtoff) * 1000 + ts.tv_nsec / 1000000;
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
+
+// Local wall time as if local time were UTC: the UTC instant plus the zone's offset. A
+// zone changed while we run (a new /etc/localtime) counts from the next reading on.
+int64_t RealLocalWallMs() {
+  ReloadTimeZoneIfChanged();
+  return LocalWallMsFromUtcMs(RealUtcWallMs());
+}
+
+// A driver that keeps its own local wall clock (a virtual one) has its instants by the
+// host's zone rules.
+int64_t UtcOfDriversLocalWallMs() { return UtcMsFromLocalWallMs(Driver().local_wall_ms()); }
 
 void RealSleepMs(uint32_t ms) {
   timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000L};
@@ -123,6 +131,7 @@ void FillDriverDefaults(DriverOps& d) {
   FillDefault(d.wait_events, PollWaitEvents);
   FillDefault(d.wake, DefaultWake);
   FillDefault(d.monotonic_ms, RealMonotonicMs);
+  FillDefault(d.utc_wall_ms, d.local_wall_ms ? UtcOfDriversLocalWallMs : RealUtcWallMs);
   FillDefault(d.local_wall_ms, RealLocalWallMs);
   FillDefault(d.sleep_ms, RealSleepMs);
 }
@@ -154,6 +163,7 @@ void FillServiceDefaults(ServiceOps& s) {
   FillDefault(s.set_volume, NoSetVolume);
   FillDefault(s.shell_execute, NoShellExecute);
   FillDefault(s.run_app_at_time, NoRunAppAtTime);
+  FillDefault(s.run_app_at_utc_time, NoRunAppAtTime);
   FillDefault(s.key_event, NoKeyEvent);
   FillDefault(s.display_escape, NoDisplayEscape);
   FillDefault(s.message_box, NoMessageBox);

@@ -34,6 +34,11 @@ BOOL CeRunAppAtTime(LPCWSTR appName, const SYSTEMTIME* time) {
   return Services().run_app_at_time(appName, time);
 }
 
+BOOL CeRunAppAtUtcTime(LPCWSTR appName, const SYSTEMTIME* utcTime) {
+  if (!appName) return FALSE;
+  return Services().run_app_at_utc_time(appName, utcTime);
+}
+
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) { Services().key_event(vk, scan, flags, extra); }
 
 BOOL MessageBeep(UINT) { return TRUE; }

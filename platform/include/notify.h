@@ -7,6 +7,11 @@
 // time `time`; a null time removes the program's entry. Non-zero when done.
 BOOL CeRunAppAtTime(LPCWSTR appName, const SYSTEMTIME* time);
 
+// The same for a real instant: `utcTime` is UTC and the entry keeps that instant whatever
+// the zone or its daylight-saving rules do meanwhile. CeRunAppAtTime's local time is
+// a wall-clock time, read again by the zone in effect when the zone changes.
+BOOL CeRunAppAtUtcTime(LPCWSTR appName, const SYSTEMTIME* utcTime);
+
 // A desktop notification while an alarm sounds (this layer's own call): it names the
 // program (`pszTitle`) and the channel (`pszText`), offers one action labelled `pszAction`
 // that clicks control `idAction` of `hwndSink`, and choosing the notification itself brings

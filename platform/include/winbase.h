@@ -11,6 +11,15 @@ void Sleep(DWORD ms);
 BOOL SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft);
 BOOL FileTimeToSystemTime(const FILETIME* ft, LPSYSTEMTIME st);
 
+// Local time and UTC by the zone rules in effect for that date: an hour that repeats
+// gives its first occurrence, a skipped hour the first valid time after it. Only the
+// current zone (a null `zone`) is supported.
+typedef struct _TIME_ZONE_INFORMATION TIME_ZONE_INFORMATION;
+BOOL SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* zone, const SYSTEMTIME* utc,
+                                     LPSYSTEMTIME local);
+BOOL TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION* zone, const SYSTEMTIME* local,
+                                     LPSYSTEMTIME utc);
+
 #define INVALID_FILE_ATTRIBUTES ((DWORD)0xFFFFFFFF)
 #define FILE_ATTRIBUTE_READONLY 0x00000001
 #define FILE_ATTRIBUTE_HIDDEN 0x00000002

@@ -13,7 +13,9 @@
 #include <ctime>
 
 #include "ce_instance.h"
+#include "ce_calendar.h"
 #include "runat_store.h"
+#include "zone_rules.h"
 
 extern char** environ;
 
@@ -27,14 +29,8 @@ constexpr const char* kCapturedNames[] = {
     "XDG_CONFIG_HOME",  "XDG_STATE_HOME",     "XDG_DATA_HOME", "PULSE_SERVER",
     "PULSE_RUNTIME_PATH", "DBUS_SESSION_BUS_ADDRESS", "HOME", "QT_QPA_PLATFORM",
     "PATH",             "LANG",               "LC_ALL",        "LC_TIME",
+    "TZ",
 };
-
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st {};
@@ -44,22 +40,9 @@ bool IsExecutableFile(const std::string& path) {
 }  // namespace
 
 std::optional<int64_t> LocalTimeToEpochMs(const SYSTEMTIME& t) {
-  if (t.wYear < 1601 || t.wMonth < 1 || t.wMonth > 12 || t.wDay < 1 ||
-      t.wDay > DaysInMonth(t.wYear, t.wMonth) || t.wHour > 23 || t.wMinute > 59 ||
-      t.wSecond > 59 || t.wMilliseconds > 999)
-    return std::nullopt;
-  std::tm tm{};
-  tm.tm_year = t.wYear - 1900;
-  tm.tm_mon = t.wMonth - 1;
-  tm.tm_mday = t.wDay;
-  tm.tm_hour = t.wHour;
-  tm.tm_min = t.wMinute;
-  tm.tm_sec = t.wSecond;
-  tm.tm_isdst = -1;  // the zone's rules for that day decide, as a person reads the clock
-  errno = 0;
-  std::time_t seconds = std::mktime(&tm);
-  if (seconds == static_cast<std::time_t>(-1) && errno != 0) return std::nullopt;
-  return static_cast<int64_t>(seconds) * 1000 + t.wMilliseconds;
+  std::optional<int64_t> wall = WallMsFromSystemTime(t);
+  if (!wall) return std::nullopt;
+  return UtcMsFromLocalWallMs(*wall);
 }
 
 std::vector<std::pair<std::string, std::string>> CapturedEnvironment() {
@@ -75,23 +58,41 @@ std::vector<std::pair<std::string, std::string>> CapturedEnvironment() {
   return env;
 }
 
-bool RequestRunAt(const std::string& app, std::optional<int64_t> dueMs) {
+namespace {
+
+// Stores the entry (or removes the program's entry when there is none) and makes sure a
+// service runs to act on it.
+bool StoreRequest(const std::string& app, std::optional<Entry> entry) {
   if (app.empty() || app[0] != '/') return false;
   std::string folder = EntryFolder();
   if (!PrepareEntryFolder(folder)) return false;
   {
     FileLock entries = FileLock::Acquire(EntriesLockPath(folder));
     if (!entries.held()) return false;
-    if (!dueMs) return RemoveEntryFile(folder, app);
-    Entry entry;
-    entry.app = app;
-    entry.dueMs = *dueMs;
-    entry.env = CapturedEnvironment();
-    entry.instance = instance::OwnInstanceSocket();
-    if (!WriteEntryFile(folder, entry)) return false;
+    if (!entry) return RemoveEntryFile(folder, app);
+    entry->app = app;
+    entry->env = CapturedEnvironment();
+    entry->instance = instance::OwnInstanceSocket();
+    if (!WriteEntryFile(folder, *entry)) return false;
   }
   // A stored entry nobody acts on would be an alarm that never sounds: say so.
   return EnsureServiceRunning(folder);
+}
+
+}  // namespace
+
+bool RequestRunAt(const std::string& app, std::optional<int64_t> dueMs) {
+  if (!dueMs) return StoreRequest(app, std::nullopt);
+  Entry entry;
+  entry.dueMs = *dueMs;
+  return StoreRequest(app, entry);
+}
+
+bool RequestRunAtWallTime(const std::string& app, int64_t wallMs) {
+  Entry entry;
+  entry.wallMs = wallMs;
+  entry.dueMs = UtcMsFromLocalWallMs(wallMs);
+  return StoreRequest(app, entry);
 }
 
 std::string FindServiceExecutable() {

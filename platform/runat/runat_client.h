@@ -12,17 +12,21 @@
 
 namespace ce::runat {
 
-// A local wall time as the programs give it, in milliseconds since the epoch (UTC);
-// nothing for a date or time that cannot exist.
+// A local wall time as the programs give it, in milliseconds since the epoch (UTC) by the
+// zone in effect (first occurrence of a repeated hour, the first valid time after a skipped
+// one); nothing for a date or time that cannot exist on any calendar.
 std::optional<int64_t> LocalTimeToEpochMs(const SYSTEMTIME& time);
 
 // The variables a started program needs to reach the same desktop, sound server, bus and
 // files as the program that asked: a fixed list and every CE_* variable.
 std::vector<std::pair<std::string, std::string>> CapturedEnvironment();
 
-// Stores `app`'s entry for `dueMs` (replacing an older one), or removes it when there
-// is no time. True when the entry is stored (or gone) and the service runs to act on it.
+// Stores `app`'s entry for the instant `dueMs` (replacing an older one), or removes it when
+// there is no time. True when the entry is stored (or gone) and the service runs to act on it.
 bool RequestRunAt(const std::string& app, std::optional<int64_t> dueMs);
+// The same for a wall-clock time (local ms as the calendar counts them): due whenever the
+// clock shows it, in the zone in effect then.
+bool RequestRunAtWallTime(const std::string& app, int64_t wallMs);
 
 // The service executable: beside our own executable first, then on PATH; empty if none.
 std::string FindServiceExecutable();

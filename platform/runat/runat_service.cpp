@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,10 +16,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runat_delivery.h"
 #include "runat_launch.h"
 #include "runat_store.h"
+#include "wake_timer.h"
+#include "zone_watch.h"
 
 namespace ce::runat {
 namespace {
@@ -39,26 +41,19 @@ void SignalReady(int& readyFd) {
   readyFd = -1;
 }
 
-void RecordPid(const FileLock& lock) {
-  std::string pid = std::to_string(getpid()) + "\n";
-  if (ftruncate(lock.fd(), 0) == 0) (void)!pwrite(lock.fd(), pid.data(), pid.size(), 0);
-}
-
-// The alarm clock wakes a sleeping machine but needs CAP_WAKE_ALARM; a normal user
-// gets EPERM and the plain wall clock, which still follows clock changes.
-int CreateWallTimer() {
-  int fd = timerfd_create(CLOCK_REALTIME_ALARM, TFD_CLOEXEC | TFD_NONBLOCK);
-  if (fd < 0) fd = timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK);
-  return fd;
-}
-
-bool ArmWallTimer(int fd, int64_t dueMs) {
-  itimerspec dueSpec{};
-  dueSpec.it_value.tv_sec = static_cast<time_t>(dueMs / 1000);
-  dueSpec.it_value.tv_nsec = static_cast<long>(dueMs % 1000) * 1000000;
-  if (dueSpec.it_value.tv_sec == 0 && dueSpec.it_value.tv_nsec == 0) dueSpec.it_value.tv_nsec = 1;
-  // Cancel-on-set: a clock set while we sleep ends the wait so the entries are re-read.
-  return timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &dueSpec, nullptr) == 0;
+// The lock file tells --status who runs and what it waits for: the pid on the first
+// line, then key=value lines.
+void RecordServiceState(const FileLock& lock, bool wakesMachine, const Entry* next, int64_t nextDueMs) {
+  std::string state = std::to_string(getpid()) + "\n";
+  state += std::string("clock=") + WallClockName(wakesMachine) + "\n";
+  if (next) state += "next=" + next->app + "\nnext_due_ms=" + std::to_string(nextDueMs) + "\n";
+  // Written only when it changed (a reader's open of the lock file wakes us too), and
+  // over the old text before cutting it, so a reader never finds it empty.
+  static std::string written;
+  if (state == written) return;
+  written = state;
+  if (pwrite(lock.fd(), state.data(), state.size(), 0) == static_cast<ssize_t>(state.size()))
+    (void)!ftruncate(lock.fd(), static_cast<off_t>(state.size()));
 }
 
 class Scheduler {
@@ -123,18 +118,20 @@ int RunService(int readyFd) {
     SignalReady(readyFd);
     return errno == EWOULDBLOCK ? 0 : 1;  // another service of this user runs
   }
-  RecordPid(lock);
+  WallTimer timer = CreateWallTimer();
+  RecordServiceState(lock, timer.wakesMachine, nullptr, 0);
   signal(SIGCHLD, SIG_IGN);  // the kernel reaps the programs we start
 
   int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  int timer = CreateWallTimer();
-  if (watch < 0 || timer < 0 ||
+  if (watch < 0 || timer.fd < 0 ||
       inotify_add_watch(watch, folder.c_str(),
                         IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_CLOSE_WRITE) < 0) {
     std::fprintf(stderr, "quorlane-runat: cannot watch %s: %s\n", folder.c_str(), std::strerror(errno));
     SignalReady(readyFd);
     return 1;
   }
+  // Wall-clock entries are read by the zone in effect: a new zone moves them.
+  ZoneWatch zone;
   SignalReady(readyFd);
 
   Scheduler scheduler(folder);
@@ -147,32 +144,35 @@ int RunService(int readyFd) {
       if (scheduler.Scan().empty()) return 0;
       lock = FileLock::TryAcquire(ServiceLockPath(folder));
       if (!lock.held()) return 0;  // a newer service took over
-      RecordPid(lock);
       continue;
     }
     const std::string* earliestName = nullptr;
     int64_t earliest = 0;
     for (const auto& [name, entry] : entries) {
-      if (!earliestName || entry.dueMs < earliest) {
+      int64_t due = CurrentDueMs(entry);
+      if (!earliestName || due < earliest) {
         earliestName = &name;
-        earliest = entry.dueMs;
+        earliest = due;
       }
     }
     if (earliest <= WallNowMs()) {
       scheduler.Fire(*earliestName, entries.at(*earliestName));
       continue;
     }
-    if (!ArmWallTimer(timer, earliest)) {
+    if (!ArmWallTimer(timer.fd, earliest)) {
       std::fprintf(stderr, "quorlane-runat: cannot set the timer: %s\n", std::strerror(errno));
       return 1;
     }
-    pollfd fds[2] = {{watch, POLLIN, 0}, {timer, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0 && errno != EINTR) return 1;
+    RecordServiceState(lock, timer.wakesMachine, &entries.at(*earliestName), earliest);
+    std::vector<pollfd> fds = {{watch, POLLIN, 0}, {timer.fd, POLLIN, 0}};
+    for (int fd : zone.Descriptors()) fds.push_back({fd, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return 1;
     char buffer[4096];
     while (read(watch, buffer, sizeof buffer) > 0) {
     }
     uint64_t expirations = 0;
-    (void)!read(timer, &expirations, sizeof expirations);  // ECANCELED after a clock set
+    (void)!read(timer.fd, &expirations, sizeof expirations);  // ECANCELED after a clock set
+    zone.TakeZoneChange();
   }
 }
 

@@ -1,5 +1,6 @@
 // quorlane-runat: the run-at-time service. Started on demand by a program's request
-// ("--detach": it puts itself in the background and answers once it runs) or at login.
+// ("--detach": it puts itself in the background and answers once it runs) or at login;
+// "--status" prints what it would do and ends.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "runat_service.h"
+#include "runat_status.h"
 
 namespace {
 
@@ -35,9 +37,10 @@ int Detach() {
 
 void PrintUsage(std::FILE* to) {
   std::fprintf(to,
-               "Usage: quorlane-runat [--detach | --help | --version]\n"
+               "Usage: quorlane-runat [--detach | --status | --help | --version]\n"
                "Starts the alarm programs at the times they asked for; leaves when no entry is left.\n"
-               "--detach  run in the background, answering once the service runs\n");
+               "--detach  run in the background, answering once the service runs\n"
+               "--status  print the clock it sleeps on, its entries and their due times, and exit\n");
 }
 
 }  // namespace
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
     std::printf("quorlane-runat %s\n", CE_VERSION);
     return 0;
   }
+  if (argc == 2 && std::strcmp(argv[1], "--status") == 0) return ce::runat::PrintStatus(stdout);
   if (argc > 1) {
     PrintUsage(stderr);
     return 2;

@@ -6,6 +6,9 @@
 //   # quorlane run-at-time entry
 //   app=/usr/bin/ticora            absolute path of the program to start
 //   due_ms=1798000000000           when, in milliseconds since 1970-01-01 00:00 UTC
+//   wall_ms=1798003600000          only for a wall-clock time: the local time asked for, in
+//                                  ms since 1970-01-01 00:00 local; it decides, due_ms is
+//                                  what it meant when written (for older readers)
 //   serial=9f0c27d41e5ab033        new for every request: tells a replaced entry apart
 //   instance=/run/user/1000/quorlane-Ticora-Ticora.sock   where the running program answers
 //   env=DISPLAY=:0                 one line per variable the program is started with
@@ -16,6 +19,7 @@
 #include "runat_store.h"
 
 #include "private_files.h"
+#include "zone_rules.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -145,6 +149,7 @@ std::string FormatEntry(const Entry& entry) {
   std::string text = "# quorlane run-at-time entry\n";
   text += "app=" + Escape(entry.app) + "\n";
   text += "due_ms=" + std::to_string(entry.dueMs) + "\n";
+  if (entry.wallMs) text += "wall_ms=" + std::to_string(*entry.wallMs) + "\n";
   text += "serial=" + Escape(entry.serial) + "\n";
   if (!entry.instance.empty()) text += "instance=" + Escape(entry.instance) + "\n";
   for (const auto& [name, value] : entry.env) text += "env=" + name + "=" + Escape(value) + "\n";
@@ -167,13 +172,17 @@ std::optional<Entry> ParseEntry(const std::string& text) {
     std::string value = line.substr(eq + 1);
     if (key == "app") {
       entry.app = Unescape(value);
-    } else if (key == "due_ms") {
+    } else if (key == "due_ms" || key == "wall_ms") {
       char* stop = nullptr;
       errno = 0;
-      long long due = std::strtoll(value.c_str(), &stop, 10);
+      long long ms = std::strtoll(value.c_str(), &stop, 10);
       if (value.empty() || *stop != '\0' || errno == ERANGE) return std::nullopt;
-      entry.dueMs = due;
-      haveDue = true;
+      if (key == "wall_ms") {
+        entry.wallMs = ms;
+      } else {
+        entry.dueMs = ms;
+        haveDue = true;
+      }
     } else if (key == "serial") {
       entry.serial = Unescape(value);
     } else if (key == "instance") {
@@ -186,6 +195,10 @@ std::optional<Entry> ParseEntry(const std::string& text) {
   }
   if (entry.app.empty() || entry.app[0] != '/' || !haveDue) return std::nullopt;
   return entry;
+}
+
+int64_t CurrentDueMs(const Entry& entry) {
+  return entry.wallMs ? UtcMsFromLocalWallMs(*entry.wallMs) : entry.dueMs;
 }
 
 bool WriteEntryFile(const std::string& folder, const Entry& given) {

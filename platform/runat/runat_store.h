@@ -14,14 +14,21 @@ namespace ce::runat {
 // the epoch, UTC) in the environment `env` (NAME, value) it was asked from. `serial`
 // tells a replaced entry from the one the service read earlier. `instance` is the socket
 // the asking program answers on while it runs (empty when it named none): the service
-// delivers the wake-up there instead of starting the program again.
+// delivers the wake-up there instead of starting the program again. A wall-clock entry also
+// has `wallMs`, the local time asked for (ms since 1970-01-01 00:00 local): it is due when
+// the clock shows that time in the zone in effect, and `dueMs` is only what it was when
+// written.
 struct Entry {
   std::string app;
   int64_t dueMs = 0;
+  std::optional<int64_t> wallMs;
   std::string serial;
   std::string instance;
   std::vector<std::pair<std::string, std::string>> env;
 };
+
+// When the entry is due by the zone in effect now.
+int64_t CurrentDueMs(const Entry& entry);
 
 // $XDG_STATE_HOME/quorlane/runat (~/.local/state/quorlane/runat when unset).
 std::string EntryFolder();

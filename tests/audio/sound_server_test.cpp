@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -131,6 +132,39 @@ TEST_F(SoundServer, VolumeSetReadsBackExactly) {
     EXPECT_EQ(read, v);
   }
   EXPECT_EQ(services.get_volume(nullptr), static_cast<MMRESULT>(MMSYSERR_INVALPARAM));
+}
+
+// A volume read and set again is the server's very volume, also where a word cannot name
+// it: 32768 of 65536 (it reads as 32768 of 65535, which maps to 32769) and two channels
+// of one side at different levels.
+TEST_F(SoundServer, VolumeReadAndSetAgainIsTheSameServerVolume) {
+  auto run = [](const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[512];
+      size_t n;
+      while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+      EXPECT_EQ(pclose(pipe), 0) << command;
+    }
+    return out;
+  };
+  auto serverVolume = [&] {
+    std::string out = run("pactl get-sink-volume alarm_test");
+    return out.substr(0, out.find('\n'));
+  };
+  for (const char* levels : {"32768", "32768 32767", "65537", "22932 22933"}) {
+    run(std::string("pactl set-sink-volume alarm_test ") + levels);
+    const std::string before = serverVolume();
+    SCOPED_TRACE(before);
+    for (int alarm = 0; alarm < 3; ++alarm) {  // save, alarm at full volume, put back
+      DWORD saved = 0;
+      ASSERT_EQ(services.get_volume(&saved), static_cast<MMRESULT>(MMSYSERR_NOERROR));
+      ASSERT_EQ(services.set_volume(0xFFFFFFFF), static_cast<MMRESULT>(MMSYSERR_NOERROR));
+      ASSERT_EQ(services.set_volume(0x10001000), static_cast<MMRESULT>(MMSYSERR_NOERROR));
+      ASSERT_EQ(services.set_volume(saved), static_cast<MMRESULT>(MMSYSERR_NOERROR));
+      EXPECT_EQ(serverVolume(), before) << "after alarm " << alarm + 1;
+    }
+  }
 }
 
 // The server's amplitude is (v/65536)^3: compare each volume's loudness with full volume.

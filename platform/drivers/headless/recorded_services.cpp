@@ -8,6 +8,7 @@
 #include "ce_modules.h"
 #include "cestring.h"
 #include "session.h"
+#include "zone_rules.h"
 
 namespace ce {
 namespace {
@@ -68,6 +69,13 @@ BOOL RecordShellExecute(SHELLEXECUTEINFOW* info) {
 }
 
 // The virtual run-at-time service: one entry per program path, fired by `wait`.
+std::string SystemTimeText(const SYSTEMTIME& t) {
+  char when[48];
+  std::snprintf(when, sizeof when, "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay,
+                t.wHour, t.wMinute, t.wSecond);
+  return when;
+}
+
 BOOL RecordRunAppAtTime(LPCWSTR app, const SYSTEMTIME* time) {
   Session& s = TheSession();
   if (!time) {
@@ -76,12 +84,27 @@ BOOL RecordRunAppAtTime(LPCWSTR app, const SYSTEMTIME* time) {
     return app != nullptr;
   }
   const auto wall = headless::WallMsFromSystemTime(*time);
-  char when[48];
-  std::snprintf(when, sizeof when, "%04u-%02u-%02u %02u:%02u:%02u", time->wYear, time->wMonth,
-                time->wDay, time->wHour, time->wMinute, time->wSecond);
-  s.Record("CeRunAppAtTime " + Utf8(app) + " " + when + (wall ? "" : " (refused: no such time)"));
+  s.Record("CeRunAppAtTime " + Utf8(app) + " " + SystemTimeText(*time) +
+           (wall ? "" : " (refused: no such time)"));
   if (!app || !*app || !wall) return FALSE;
   s.runAt.Set(app, *wall);
+  return TRUE;
+}
+
+// Printed in UTC, as asked, with the local time at which the virtual clock reaches it.
+BOOL RecordRunAppAtUtcTime(LPCWSTR app, const SYSTEMTIME* time) {
+  Session& s = TheSession();
+  if (!time) return RecordRunAppAtTime(app, nullptr);
+  const auto utc = headless::WallMsFromSystemTime(*time);
+  std::string call = "CeRunAppAtUtcTime " + Utf8(app) + " " + SystemTimeText(*time) + " UTC";
+  if (!utc) {
+    s.Record(call + " (refused: no such time)");
+    return FALSE;
+  }
+  const int64_t wall = LocalWallMsFromUtcMs(*utc);
+  s.Record(call + " (local " + SystemTimeText(SystemTimeFromWallMs(wall)) + ")");
+  if (!app || !*app) return FALSE;
+  s.runAt.Set(app, wall);
   return TRUE;
 }
 
@@ -188,6 +211,7 @@ void FillHeadlessServices(ServiceOps& s) {
   s.set_volume = RecordSetVolume;
   s.shell_execute = RecordShellExecute;
   s.run_app_at_time = RecordRunAppAtTime;
+  s.run_app_at_utc_time = RecordRunAppAtUtcTime;
   s.key_event = RecordKeyEvent;
   s.display_escape = RecordDisplayEscape;
   s.message_box = RecordMessageBox;

@@ -1,0 +1,13 @@
+// quorlane-runat --status: what a person checks when an alarm did not ring.
+#pragma once
+
+#include <cstdio>
+
+namespace ce::runat {
+
+// Prints whether the service runs, the clock it sleeps on (and so whether it wakes a
+// suspended machine), the zone, every entry with its due time in UTC and local time, and
+// what the running service waits for. Returns the exit code.
+int PrintStatus(std::FILE* out);
+
+}  // namespace ce::runat
