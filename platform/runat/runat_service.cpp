@@ -27,12 +27,6 @@
 namespace ce::runat {
 namespace {
 
-int64_t WallNowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 void SignalReady(int& readyFd) {
   if (readyFd < 0) return;
   char byte = 1;
@@ -155,7 +149,7 @@ int RunService(int readyFd) {
         earliest = due;
       }
     }
-    if (earliest <= WallNowMs()) {
+    if (earliest <= WallClockNowMs()) {
       scheduler.Fire(*earliestName, entries.at(*earliestName));
       continue;
     }

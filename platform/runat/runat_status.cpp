@@ -20,12 +20,6 @@
 namespace ce::runat {
 namespace {
 
-int64_t NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 std::string FormatInstant(int64_t ms, bool local) {
   time_t seconds = static_cast<time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
   tm parts{};
@@ -75,7 +69,7 @@ void PrintEntries(std::FILE* out, const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   if (names.empty()) std::fprintf(out, "entries: none\n");
-  const int64_t now = NowMs();
+  const int64_t now = WallClockNowMs();
   for (const std::string& name : names) {
     std::optional<Entry> entry = ReadEntryFile(folder + "/" + name);
     if (!entry) {

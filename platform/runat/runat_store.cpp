@@ -197,6 +197,12 @@ std::optional<Entry> ParseEntry(const std::string& text) {
   return entry;
 }
 
+int64_t WallClockNowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 int64_t CurrentDueMs(const Entry& entry) {
   return entry.wallMs ? UtcMsFromLocalWallMs(*entry.wallMs) : entry.dueMs;
 }

@@ -27,6 +27,9 @@ struct Entry {
   std::vector<std::pair<std::string, std::string>> env;
 };
 
+// The real time now, in ms since the epoch (UTC).
+int64_t WallClockNowMs();
+
 // When the entry is due by the zone in effect now.
 int64_t CurrentDueMs(const Entry& entry);
 
