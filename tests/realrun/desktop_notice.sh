@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Ticora minimised on a real desktop (openbox, dunst as the notification server): channel 1
+# rings; the server shows the notification ("Ticora", "Channel 1 is ringing", a "Stop Alarm"
+# action) and the window asks for attention; the notification's default action brings the
+# window up; its "Stop Alarm" action, chosen from the server's context menu, silences the
+# alarm on the sink's monitor; the notification is then withdrawn and the urgency cleared.
+#
+#   desktop_notice.sh TICORA SOUND_WATCH [SHOTS]
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=/dev/null
+. "$here/../fixtures/in_x_session.sh"
+PROGRAM=$1 SOUND_WATCH=$2 SHOTS=${3:-}
+# shellcheck source=session.sh
+. "$here/session.sh"
+for tool in xdotool xprop openbox dunst dunstctl dbus-monitor; do
+  command -v $tool >/dev/null || missing "$tool is not installed"
+done
+CHECK1="157 74"
+
+make_tree
+start_sound
+trap 'kill ${DESKTOP_PIDS:-} 2>/dev/null; end_run' EXIT
+
+# The server's context menu is a dmenu-like program: this one picks the "Stop Alarm" line.
+cat >"$RUN/pick-stop" <<'PICK'
+#!/bin/sh
+grep -m 1 'Stop Alarm'
+PICK
+chmod +x "$RUN/pick-stop"
+mkdir -p "$RUN/dunst"
+printf '[global]\n    dmenu = %s\n    follow = none\n' "$RUN/pick-stop" >"$RUN/dunst/dunstrc"
+
+openbox --sm-disable >"$RUN/openbox.log" 2>&1 &
+DESKTOP_PIDS="$!"
+dbus-monitor "interface='org.freedesktop.Notifications'" >"$RUN/bus.log" 2>&1 &
+DESKTOP_PIDS="$DESKTOP_PIDS $!"
+dunst -config "$RUN/dunst/dunstrc" >"$RUN/dunst.log" 2>&1 &
+DESKTOP_PIDS="$DESKTOP_PIDS $!"
+wait_for 5 'dunstctl is-paused >/dev/null 2>&1' || fail "dunst did not come up: $(cat "$RUN/dunst.log")"
+
+seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmTime0"=dword:00000014'
+start_program "$PROGRAM"
+click $CHECK1
+wait_for 5 '[ "$(registry_value AlarmEnabled)" = dword:00000001 ]' || fail "the click did not start channel 1"
+zero=$(datetime_ms AlarmNextDt0) || fail "no AlarmNextDt0 stored"
+xdotool windowminimize "$WINDOW"
+wait_for 5 'xprop -id "$WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN' || fail "the window did not minimise"
+
+expect_alarm "ticora minimised" "$zero" 1000
+wait_for 5 'grep -q "member=Notify" "$RUN/bus.log"' || fail "no Notify call on the bus"
+grep -A 3 'member=Notify' "$RUN/bus.log" | grep -q '"Ticora"' || fail "the notification does not name Ticora"
+grep -q 'string "Channel 1 is ringing"' "$RUN/bus.log" || fail "the notification does not name the channel"
+grep -q 'string "Stop Alarm"' "$RUN/bus.log" || fail "the notification offers no Stop Alarm"
+wait_for 5 '[ "$(dunstctl count displayed)" = 1 ]' || fail "dunst shows $(dunstctl count displayed) notifications"
+echo "notification shown by the server"
+wait_for 3 'xprop -id "$WINDOW" WM_HINTS | grep -qi urgen' || fail "no urgency hint: $(xprop -id "$WINDOW" WM_HINTS)"
+echo "urgency hint set"
+[ -n "$SHOTS" ] && shot ticora-notification
+
+# The default action: the window comes up, the alarm sounds on.
+dunstctl action 0
+wait_for 5 '! xprop -id "$WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN' || fail "the default action left the window minimised"
+wait_for 5 'xprop -id "$WINDOW" WM_STATE | grep -q "window state: Normal"' || fail "the window is not shown: $(xprop -id "$WINDOW" WM_STATE)"
+echo "default action: window shown"
+[ -z "$(sound_off_after "$ON")" ] || fail "the default action stopped the alarm"
+
+# "Stop Alarm" from the server's context menu.
+clicked=$(now_ms)
+dunstctl context
+wait_for 3 '[ -n "$(sound_off_after "$ON")" ]' || fail "the Stop Alarm action did not silence the alarm: $(tail -n 5 "$RUN/dunst.log")"
+off=$(sound_off_after "$ON")
+echo "silent $((off - clicked)) ms after the action"
+grep -q 'member=ActionInvoked' "$RUN/bus.log" || fail "no ActionInvoked seen on the bus"
+wait_for 3 'grep -q "member=CloseNotification" "$RUN/bus.log"' || fail "the notification was not withdrawn"
+wait_for 3 '! xprop -id "$WINDOW" WM_HINTS | grep -qi urgen' || fail "the urgency hint stayed"
+echo "withdrawn, urgency cleared"
+[ -s "$RUN/program.log" ] && fail "ticora wrote on stderr: $(cat "$RUN/program.log")"
+echo "PASS desktop notice"
