@@ -4,6 +4,7 @@
 # action) and the window asks for attention; the notification's default action brings the
 # window up; its "Stop Alarm" action, chosen from the server's context menu, silences the
 # alarm on the sink's monitor; the notification is then withdrawn and the urgency cleared.
+# A second start brings the minimised window up.
 #
 #   desktop_notice.sh TICORA SOUND_WATCH [SHOTS]
 set -u
@@ -75,5 +76,12 @@ grep -q 'member=ActionInvoked' "$RUN/bus.log" || fail "no ActionInvoked seen on 
 wait_for 3 'grep -q "member=CloseNotification" "$RUN/bus.log"' || fail "the notification was not withdrawn"
 wait_for 3 '! xprop -id "$WINDOW" WM_HINTS | grep -qi urgen' || fail "the urgency hint stayed"
 echo "withdrawn, urgency cleared"
+
+# A second start brings the first window up, also from the taskbar.
+xdotool windowminimize "$WINDOW"
+wait_for 5 'xprop -id "$WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN' || fail "the window did not minimise again"
+"$PROGRAM" >>"$RUN/program.log" 2>&1 || fail "the second start failed"
+wait_for 5 '! xprop -id "$WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN' || fail "a second start left the first window minimised"
+echo "second start: first window shown"
 [ -s "$RUN/program.log" ] && fail "ticora wrote on stderr: $(cat "$RUN/program.log")"
 echo "PASS desktop notice"

@@ -93,16 +93,13 @@ void CloseOnServer(uint id) {
   Bus().asyncCall(close);
 }
 
-// Brings the window up: out of the taskbar, raised and given the keyboard. On Wayland
-// only a token the server handed over lets a program activate its window.
+// Brings the window up. On Wayland only a token the server handed over lets a program
+// activate its window; Qt's Wayland plugin takes it from XDG_ACTIVATION_TOKEN.
 void BringUp(HWND sink, const QString& token) {
   QWidget* window = WindowOfSink(sink);
   if (!window) return;
   if (!token.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
-  window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-  window->show();
-  window->raise();
-  window->activateWindow();
+  BringForward(window);
 }
 
 QString g_lastToken;

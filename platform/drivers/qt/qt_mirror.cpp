@@ -71,11 +71,6 @@ ControlView* MakeView(const WindowInfo& info, QWidget* area) {
   return nullptr;
 }
 
-void BringForward(QWidget* window) {
-  // The offscreen platform has no stacking and says so on every call.
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) window->raise();
-  window->activateWindow();
-}
 
 Qt::FocusPolicy FocusPolicyFor(const WindowInfo& info) {
   switch (info.kind) {
@@ -231,6 +226,14 @@ void Repaint(HWND hwnd) {
 }
 
 }  // namespace
+
+void BringForward(QWidget* window) {
+  // A minimised window comes back first: raising an iconified window shows nothing.
+  if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  // The offscreen platform has no stacking and says so on every call.
+  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) window->raise();
+  window->activateWindow();
+}
 
 void OnWindowChanged(HWND hwnd, WindowChange what) {
   if (what == WindowChange::Created) {

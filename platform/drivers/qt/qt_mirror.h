@@ -22,6 +22,8 @@ void ShowPendingChanges();
 QWidget* WidgetOf(HWND hwnd);
 // The desktop window that holds `hwnd`, or nullptr.
 QWidget* DesktopWindowOf(HWND hwnd);
+// Brings a desktop window up: out of the taskbar if minimised, raised, activated.
+void BringForward(QWidget* window);
 // An edit or combo edit in the window of `target` holding typed text the core lacks.
 bool UncommittedTyping(HWND target, HWND* edit, std::u16string* text);
 
