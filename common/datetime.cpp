@@ -77,17 +77,21 @@ int DateTimeSpan::GetHours() const { return static_cast<int>(Magnitude(seconds_)
 int DateTimeSpan::GetMinutes() const { return static_cast<int>(Magnitude(seconds_) / 60 % 60); }
 int DateTimeSpan::GetSeconds() const { return static_cast<int>(Magnitude(seconds_) % 60); }
 
+// A span past 64 bits of seconds is invalid rather than wrapped.
 DateTimeSpan DateTimeSpan::operator+(const DateTimeSpan& other) const {
-  if (!IsValid() || !other.IsValid()) return Invalid();
-  return FromSeconds(seconds_ + other.seconds_);
+  int64_t sum = 0;
+  if (!IsValid() || !other.IsValid() || __builtin_add_overflow(seconds_, other.seconds_, &sum)) return Invalid();
+  return FromSeconds(sum);
 }
 
 DateTimeSpan DateTimeSpan::operator-(const DateTimeSpan& other) const {
-  if (!IsValid() || !other.IsValid()) return Invalid();
-  return FromSeconds(seconds_ - other.seconds_);
+  int64_t difference = 0;
+  if (!IsValid() || !other.IsValid() || __builtin_sub_overflow(seconds_, other.seconds_, &difference))
+    return Invalid();
+  return FromSeconds(difference);
 }
 
-DateTimeSpan DateTimeSpan::operator-() const { return IsValid() ? FromSeconds(-seconds_) : Invalid(); }
+DateTimeSpan DateTimeSpan::operator-() const { return DateTimeSpan() - *this; }
 
 // ---- DateTime ----
 
@@ -170,8 +174,9 @@ bool DateTime::GetAsSystemTime(SYSTEMTIME& st) const {
 }
 
 DateTime DateTime::operator+(const DateTimeSpan& span) const {
-  if (!IsValid() || !span.IsValid()) return Invalid();
-  const int64_t seconds = seconds_ + span.GetTotalSeconds();
+  int64_t seconds = 0;
+  if (!IsValid() || !span.IsValid() || __builtin_add_overflow(seconds_, span.GetTotalSeconds(), &seconds))
+    return Invalid();
   if (seconds < kMinSeconds || seconds > kMaxSeconds) return Invalid();
   DateTime result;
   result.seconds_ = seconds;

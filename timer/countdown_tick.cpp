@@ -21,7 +21,10 @@ DateTimeSpan RemainingTime(const AppSettings& s, int c, const DateTime& now) {
   if (!(s.AlarmEnabled & (1 << c))) return DateTimeSpan::FromSeconds(s.AlarmTime[c]);
   if (!s.AlarmNextDt[c].IsValid()) return DateTimeSpan::Invalid();
   // Each snooze moved AlarmNextDt on by one interval: step back to the run's zero instant.
-  int64_t snoozedSec = static_cast<int64_t>(s.AlarmIntervalMin[c]) * s.AlarmRepeat[c] * 60;
+  // A damaged store may hold any interval and count: a product past 64 bits is no instant.
+  int64_t snoozedSec = 0;
+  if (__builtin_mul_overflow(int64_t{s.AlarmIntervalMin[c]} * 60, int64_t{s.AlarmRepeat[c]}, &snoozedSec))
+    return DateTimeSpan::Invalid();
   DateTime zero = s.AlarmNextDt[c] - DateTimeSpan::FromSeconds(snoozedSec);
   return zero - now;
 }

@@ -1,6 +1,7 @@
 // Date-time values: calendar validity, exact second arithmetic, span parts, the text form.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -64,6 +65,15 @@ TEST(DateTime, ArithmeticIsExactOnSeconds) {
   EXPECT_FALSE((DateTime::Invalid() + DateTimeSpan(0, 0, 0, 1)).IsValid());
   EXPECT_FALSE((DateTime::Invalid() - base).IsValid());
   EXPECT_FALSE(DateTime::Invalid() > base);
+  // Spans at the ends of 64 bits: invalid, never wrapped round into the calendar.
+  const DateTimeSpan most = DateTimeSpan::FromSeconds(INT64_MAX);
+  const DateTimeSpan least = DateTimeSpan::FromSeconds(INT64_MIN);
+  EXPECT_FALSE((base + most).IsValid());
+  EXPECT_FALSE((base - least).IsValid());
+  EXPECT_FALSE((most + DateTimeSpan(0, 0, 0, 1)).IsValid());
+  EXPECT_FALSE((least - DateTimeSpan(0, 0, 0, 1)).IsValid());
+  EXPECT_FALSE((-least).IsValid());
+  EXPECT_EQ((-most).GetTotalSeconds(), -INT64_MAX);
   const DateTime now = DateTime::Now();
   EXPECT_EQ((now - now).GetTotalSeconds(), 0);
   EXPECT_EQ((now - now).GetSign(), 0);

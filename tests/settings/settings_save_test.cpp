@@ -8,9 +8,14 @@ constexpr bool kClock = program::kIsClock;
 
 using SettingsSave = SettingsTest;
 
+// Copies a text with its terminator (the record's buffers are larger than every text here).
+void CopyText(WCHAR* dest, const char16_t* text) {
+  std::char_traits<WCHAR>::copy(dest, text, std::char_traits<WCHAR>::length(text) + 1);
+}
+
 void SetFont(LOGFONTW* f, const char16_t* face, LONG height, LONG weight, BYTE italic, BYTE underline,
              BYTE strike) {
-  std::char_traits<WCHAR>::copy(f->lfFaceName, face, std::char_traits<WCHAR>::length(face) + 1);
+  CopyText(f->lfFaceName, face);
   f->lfHeight = height;
   f->lfWeight = weight;
   f->lfItalic = italic;
@@ -31,7 +36,7 @@ void ChangeEverything(AppSettings& s) {
   s.AlarmLengthSec = 61;
   s.AlarmMaxRepeat = 7;
   s.AlarmFadeinSec = 12;
-  std::char_traits<WCHAR>::copy(s.ExternalPlayer, u"\\Program Files\\Player \"x\".exe %1", 34);
+  CopyText(s.ExternalPlayer, u"\\Program Files\\Player \"x\".exe %1");
   s.UseFileAssociation = !s.UseFileAssociation;
   s.VolumePersistent = 0;
   s.ForegroundBack = 0;
