@@ -1,4 +1,5 @@
-// The process entry of both programs: the layer chooses its driver and runs WinMain.
-#include "ce_driver.h"
+// The process entry of both programs: hands the program's WinMain and resource table to
+// the layer, which chooses its driver and runs WinMain.
+#include "program_entry.h"
 
-int main(int argc, char** argv) { return ce::RunProgram(argc, argv); }
+int main(int argc, char** argv) { return ce::RunProgram(argc, argv, WinMain, CeModuleResources()); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ce_modules.h"
+#include "program_entry.h"
 
 namespace ce {
 namespace {
@@ -21,7 +22,7 @@ const DriverEntry kDrivers[] = {
     {"headless", HeadlessDriverOps, FillHeadlessServices},
 };
 
-std::u16string g_commandLineStore;
+WinMainProc g_winMain = nullptr;
 
 std::string ProgramName(const char* argv0) {
   const char* slash = std::strrchr(argv0, '/');
@@ -56,12 +57,12 @@ int RunWinMain(const std::u16string& commandLine) {
   std::u16string buffer = commandLine;
   buffer.push_back(u'\0');
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  return WinMain(instance, nullptr, buffer.data(), SW_SHOW);
+  return g_winMain(instance, nullptr, buffer.data(), SW_SHOW);
 }
 
 }  // namespace
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, WinMainProc winMain, const ResourceTable& resources) {
   if (AnswerInformationRequest(argc, argv)) return 0;
   const char* wanted = std::getenv("CE_DRIVER");
   if (!wanted || !*wanted) wanted = "qt";
@@ -81,16 +82,11 @@ int RunProgram(int argc, char** argv) {
   entry->services(services);
   InstallServices(services);
   InstallDriver(entry->ops());
+  InstallResources(resources);
+  g_winMain = winMain;
 
   if (!Driver().init(argc, argv)) return 1;
 
-  // The handheld's command line is the text after the program path.
-  std::string joined;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) joined += ' ';
-    joined += argv[i];
-  }
-  g_commandLineStore = ce_utf8_to_utf16(joined);
   int result = Driver().run([](const std::u16string& commandLine) { return RunWinMain(commandLine); });
   Driver().shutdown();
   return result;

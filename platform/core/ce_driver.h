@@ -72,9 +72,11 @@ struct ServiceOps {
   int (*message_box)(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) = nullptr;
   BOOL (*open_file_name)(OPENFILENAMEW* ofn) = nullptr;
   BOOL (*choose_color)(CHOOSECOLORW* cc) = nullptr;
-  // Fonts and screen.
+  // Fonts, screen and locale. `time_locale` names the locale of the date and time formats
+  // (for newlocale), or is "C" for the English forms; asked once, at the first format.
   std::vector<std::u16string> (*font_families)() = nullptr;
   int (*logical_dpi)() = nullptr;
+  const char* (*time_locale)() = nullptr;
   // Other instances of this program (FindWindowW across processes). `find_instance`
   // returns a proxy HWND for a running instance with that class and title, or nullptr;
   // `send_to_instance` delivers a message to it and waits for the answer.
@@ -106,8 +108,8 @@ void UnwatchDescriptor(int fd);
 std::vector<int> WatchedDescriptors();
 void DescriptorReadable(int fd);
 
-// The layer's program entry: chooses the driver (CE_DRIVER, default qt), installs the
-// services, and runs WinMain through the driver. Used by main() of each program.
-int RunProgram(int argc, char** argv);
+// The program's resource table (FindResourceW, LoadStringW...); none until installed.
+// The program's entry installs it (program_entry.h); tests with resources install theirs.
+void InstallResources(const ResourceTable& table);
 
 }  // namespace ce

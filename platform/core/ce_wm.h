@@ -140,11 +140,12 @@ bool CloseWindow(HWND topLevel);                      // the frame's close butto
 // keyboard driver does; the message loops hand them to the dialog manager.
 bool PressKey(HWND target, UINT virtualKey);
 
-// Tells the core that the wait for events ended, so GetMessageW looks again.
 // Drivers call the input functions above from inside wait_events.
 
 // Testing support: the number of live windows and GDI objects; a use of a deleted
-// GDI object counts as a fault, read by the tests.
+// GDI object counts as a fault, read by the tests. InQueuedMessage: the innermost running
+// window procedure handles a message taken from the queue (posted, or a timer), not a sent one.
+bool InQueuedMessage();
 int LiveWindowCount();
 int LiveGdiObjectCount();
 int GdiUseAfterDeleteCount();

@@ -27,7 +27,6 @@ WCHAR* wcscat(WCHAR* dst, const WCHAR* src) {
   return dst;
 }
 
-int wcscmp(const WCHAR* a, const WCHAR* b) { return wcsncmp(a, b, size_t(-1)); }
 
 int wcsncmp(const WCHAR* a, const WCHAR* b, size_t n) {
   for (size_t i = 0; i < n; ++i) {

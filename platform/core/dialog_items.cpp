@@ -21,12 +21,6 @@ UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int maxCount) {
   return UINT(GetWindowTextW(control, buffer, maxCount));
 }
 
-BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
-  std::string digits = isSigned ? std::to_string(int(value)) : std::to_string(value);
-  std::u16string text(digits.begin(), digits.end());
-  return SetDlgItemTextW(dialog, id, text.c_str());
-}
-
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
   if (translated) *translated = FALSE;
   WCHAR buffer[64];

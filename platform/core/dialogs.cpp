@@ -31,7 +31,6 @@ void PrepareDialog(Window& w, const void* context) {
   const DialogTemplate* t = p->tmpl;
   w.isDialog = true;
   w.kind = ControlKind::Dialog;
-  w.modal = p->modal;
   // The modal run learns its dialog before WM_INITDIALOG, where EndDialog may come.
   if (p->modal && !g_modal.empty() && !g_modal.back().dialog) g_modal.back().dialog = w.hwnd;
   w.hasDialogUnits = true;
@@ -218,7 +217,6 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   Window* w = FindWindowRecord(dialog);
   if (!w || !w->isDialog || w->ended) return FALSE;
   w->ended = true;
-  w->result = result;
   if (ModalRun* run = FindRun(w->hwnd)) {
     run->ended = true;
     run->result = result;

@@ -149,6 +149,15 @@ BOOL NoOpenFileName(OPENFILENAMEW*) { return FALSE; }
 BOOL NoChooseColor(CHOOSECOLORW*) { return FALSE; }
 std::vector<std::u16string> NoFontFamilies() { return {u"Tahoma"}; }
 int DefaultDpi() { return 96; }
+
+// The user's locale for times and dates, as the C library chooses it.
+const char* EnvironmentTimeLocale() {
+  for (const char* var : {"LC_ALL", "LC_TIME", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) return v;
+  }
+  return "C";
+}
 HWND NoFindInstance(LPCWSTR, LPCWSTR) { return nullptr; }
 LRESULT NoSendToInstance(HWND, UINT, WPARAM, LPARAM) { return 0; }
 BOOL NoForegroundInstance(HWND) { return FALSE; }
@@ -171,6 +180,7 @@ void FillServiceDefaults(ServiceOps& s) {
   FillDefault(s.choose_color, NoChooseColor);
   FillDefault(s.font_families, NoFontFamilies);
   FillDefault(s.logical_dpi, DefaultDpi);
+  FillDefault(s.time_locale, EnvironmentTimeLocale);
   FillDefault(s.find_instance, NoFindInstance);
   FillDefault(s.send_to_instance, NoSendToInstance);
   FillDefault(s.foreground_instance, NoForegroundInstance);

@@ -1,5 +1,6 @@
 // Sent and posted messages, the quit flag, and the one event loop every GetMessageW runs.
 #include <deque>
+#include <vector>
 
 #include "wm_internal.h"
 
@@ -9,6 +10,18 @@ namespace {
 std::deque<MSG> g_posted;
 bool g_quitPending = false;
 int g_quitCode = 0;
+// The window procedures running, innermost last: true for a message from the queue.
+std::vector<bool> g_deliveries;
+
+// Every window procedure is called here, sent or dispatched.
+LRESULT Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool fromQueue) {
+  Window* w = FindWindowRecord(hwnd);
+  if (!w || !w->proc) return 0;
+  g_deliveries.push_back(fromQueue);
+  LRESULT result = w->proc(w->hwnd, msg, wParam, lParam);
+  g_deliveries.pop_back();
+  return result;
+}
 
 bool Matches(const MSG& m, HWND hwnd, UINT filterMin, UINT filterMax) {
   if (hwnd && HandleValue(m.hwnd) != HandleValue(hwnd)) return false;
@@ -31,7 +44,7 @@ bool TakeQuit(MSG* out, bool remove) {
   *out = MSG{};
   out->message = WM_QUIT;
   out->wParam = WPARAM(g_quitCode);
-  out->time = GetTickCount();
+  out->time = DWORD(Driver().monotonic_ms());
   if (remove) g_quitPending = false;
   return true;
 }
@@ -59,9 +72,7 @@ using namespace ce;
 
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (IsInstanceProxy(hwnd)) return Services().send_to_instance(hwnd, msg, wParam, lParam);
-  Window* w = FindWindowRecord(hwnd);
-  if (!w || !w->proc) return 0;
-  return w->proc(w->hwnd, msg, wParam, lParam);
+  return Deliver(hwnd, msg, wParam, lParam, false);
 }
 
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -74,7 +85,7 @@ BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   m.message = msg;
   m.wParam = wParam;
   m.lParam = lParam;
-  m.time = GetTickCount();
+  m.time = DWORD(Driver().monotonic_ms());
   g_posted.push_back(m);
   Driver().wake();
   return TRUE;
@@ -121,10 +132,13 @@ LRESULT DispatchMessageW(const MSG* msg) {
     // Only a procedure that was given to SetTimer is called: a posted WM_TIMER with
     // any other lParam must not run arbitrary code.
     if (!IsKnownTimerProc(reinterpret_cast<TIMERPROC>(msg->lParam))) return 0;
-    reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+    reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, DWORD(Driver().monotonic_ms()));
     return 0;
   }
   if (!msg->hwnd) return 0;
-  return SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  return Deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam, true);
 }
 
+namespace ce {
+bool InQueuedMessage() { return !g_deliveries.empty() && g_deliveries.back(); }
+}  // namespace ce

@@ -3,15 +3,11 @@
 
 #include "wm_internal.h"
 
-// A program without resources (a test, a tool) links against this empty table; each
-// program defines its own.
-__attribute__((weak)) const ResourceTable& CeModuleResources() {
-  static const ResourceTable empty{nullptr, 0};
-  return empty;
-}
-
 namespace ce {
 namespace {
+
+const ResourceTable kNoResources{nullptr, 0};
+const ResourceTable* g_resources = &kNoResources;
 
 bool SameType(LPCWSTR a, LPCWSTR b) {
   if (IS_INTRESOURCE(a) || IS_INTRESOURCE(b)) return a == b;
@@ -19,7 +15,7 @@ bool SameType(LPCWSTR a, LPCWSTR b) {
 }
 
 const ResourceEntry* FindEntry(LPCWSTR type, UINT id) {
-  const ResourceTable& table = CeModuleResources();
+  const ResourceTable& table = *g_resources;
   for (int i = 0; i < table.count; ++i)
     if (SameType(table.entries[i].type, type) && table.entries[i].id == id) return &table.entries[i];
   return nullptr;
@@ -36,6 +32,8 @@ std::map<uintptr_t, const IconTemplate*>& IconData() {
 }
 
 }  // namespace
+
+void InstallResources(const ResourceTable& table) { g_resources = &table; }
 
 std::u16string IconImageName(HICON icon) {
   auto it = IconData().find(HandleValue(icon));
@@ -67,7 +65,7 @@ LPVOID LockResource(HGLOBAL data) { return data; }
 int LoadStringW(HINSTANCE, UINT id, LPWSTR buffer, int maxCount) {
   if (!buffer || maxCount <= 0) return 0;
   buffer[0] = 0;
-  const ResourceTable& table = CeModuleResources();
+  const ResourceTable& table = *g_resources;
   for (int i = 0; i < table.count; ++i) {
     const ResourceEntry& e = table.entries[i];
     if (e.type != RT_STRING || !e.data) continue;

@@ -41,8 +41,6 @@ BOOL CeRunAppAtUtcTime(LPCWSTR appName, const SYSTEMTIME* utcTime) {
 
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) { Services().key_event(vk, scan, flags, extra); }
 
-BOOL MessageBeep(UINT) { return TRUE; }
-
 int ExtEscape(HDC, int escape, int inSize, const char* in, int outSize, char* out) {
   return Services().display_escape(escape, inSize, in, outSize, out);
 }

@@ -99,14 +99,3 @@ BOOL RegisterClassW(const WNDCLASSW* wc) {
   // An atom: any non-zero number.
   return BOOL(0xC000 + Classes().classes.size());
 }
-
-BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
-  using namespace ce;
-  const ClassRecord* r = FindClassRecord(className);
-  if (!r || r->builtin) {
-    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-    return FALSE;
-  }
-  Classes().classes.erase(Lower(className));
-  return TRUE;
-}

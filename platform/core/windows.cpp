@@ -253,7 +253,6 @@ BOOL SetForegroundWindow(HWND hwnd) {
 }
 
 HWND GetForegroundWindow() { return FindWindowRecord(g_foreground) ? g_foreground : nullptr; }
-HWND GetActiveWindow() { return GetForegroundWindow(); }
 
 HWND SetFocus(HWND hwnd) {
   HWND previous = FindWindowRecord(g_focus) ? g_focus : nullptr;
@@ -370,7 +369,6 @@ LONG_PTR SetLongImpl(HWND hwnd, int index, LONG_PTR value, bool ptrSized) {
 }  // namespace
 
 LONG GetWindowLongW(HWND hwnd, int index) { return LONG(GetLongImpl(hwnd, index, false)); }
-LONG SetWindowLongW(HWND hwnd, int index, LONG value) { return LONG(SetLongImpl(hwnd, index, value, false)); }
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) { return GetLongImpl(hwnd, index, true); }
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
   return SetLongImpl(hwnd, index, value, true);
@@ -394,26 +392,6 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   return TRUE;
 }
 
-BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
-  Window* w = FindWindowRecord(hwnd);
-  if (!w || !rect) return FALSE;
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  RECT r = w->hasDialogUnits ? w->dlgRect : w->pixelRect;
-  if (w->hasDialogUnits) MapDialogRect(w->isDialog ? w->hwnd : w->parent, &r);
-  *rect = RECT{r.left, r.top, r.left + client.right, r.top + client.bottom};
-  return TRUE;
-}
-
-BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
-  Window* w = FindWindowRecord(hwnd);
-  if (!w) return FALSE;
-  w->pixelRect = RECT{x, y, x + width, y + height};
-  w->hasDialogUnits = false;
-  Changed(w->hwnd, WindowChange::Geometry);
-  return TRUE;
-}
-
 HWND GetDlgItem(HWND dialog, int id) {
   Window* w = FindWindowRecord(dialog);
   if (!w) return nullptr;
@@ -425,8 +403,4 @@ HWND GetDlgItem(HWND dialog, int id) {
 int GetDlgCtrlID(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
   return w ? w->id : 0;
-}
-
-LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return proc ? proc(hwnd, msg, wParam, lParam) : 0;
 }

@@ -53,9 +53,7 @@ struct Window {
   std::u16string face;
   bool fullScreen = false;
   bool doneButton = false;
-  bool modal = false;
   bool ended = false;
-  INT_PTR result = 0;
 
   // Menu bars.
   std::vector<MenuBarButtonState> buttons;

@@ -5,11 +5,8 @@
 
 void GetLocalTime(LPSYSTEMTIME st);
 void GetSystemTime(LPSYSTEMTIME st);
-BOOL SetLocalTime(const SYSTEMTIME* st);
 DWORD GetTickCount();
 void Sleep(DWORD ms);
-BOOL SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft);
-BOOL FileTimeToSystemTime(const FILETIME* ft, LPSYSTEMTIME st);
 
 // Local time and UTC by the zone rules in effect for that date: an hour that repeats
 // gives its first occurrence, a skipped hour the first valid time after it. Only the
@@ -37,11 +34,6 @@ FARPROC GetProcAddressW(HMODULE module, LPCWSTR name);
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
-HGLOBAL LocalAlloc(UINT flags, size_t bytes);
-HGLOBAL LocalFree(HGLOBAL mem);
-#define LMEM_FIXED 0x0000
-#define LMEM_ZEROINIT 0x0040
-#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
 
 // Locale date and time formats
 typedef DWORD LCID;

@@ -1,14 +1,15 @@
 // GetTimeFormatW / GetDateFormatW: the handheld's time pictures and the user's long and
-// short dates, from the environment's LC_TIME locale. The C locale and the headless driver
-// use the English forms, so scripts can expect exact texts.
+// short dates, in the locale the services name (the environment's LC_TIME by default).
+// The C locale gives the English forms; the headless driver names it, so scripts can
+// expect exact texts.
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <langinfo.h>
 #include <locale.h>
 #include <string>
 
+#include "ce_driver.h"
 #include "windows.h"
 
 namespace {
@@ -22,16 +23,7 @@ struct LocaleForms {
 const LocaleForms& UserLocale() {
   static LocaleForms forms = [] {
     LocaleForms f;
-    const char* driver = std::getenv("CE_DRIVER");
-    if (driver && std::strcmp(driver, "headless") == 0) return f;
-    const char* name = nullptr;
-    for (const char* var : {"LC_ALL", "LC_TIME", "LANG"}) {
-      const char* v = std::getenv(var);
-      if (v && *v) {
-        name = v;
-        break;
-      }
-    }
+    const char* name = ce::Services().time_locale();
     if (!name || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0 ||
         std::strncmp(name, "C.", 2) == 0)
       return f;

@@ -51,6 +51,7 @@ class PanelLookTest : public ::testing::Test {
     ce::ResetWindowManager();
     ce::InstallDriver(ce::DriverOps{});
     ce::InstallServices(ce::ServiceOps{});
+    ce::InstallResources(CeModuleResources());
 
     // Each role its own height and colour, so that a mix-up shows.
     const LONG heights[] = {-11, -22, -33, -44};

@@ -64,7 +64,8 @@ std::string MessageName(UINT m) {
 namespace {
 std::string Describe(const Msg& m) {
   std::ostringstream s;
-  s << MessageName(m.message) << " w=0x" << std::hex << m.wParam << " l=0x" << m.lParam;
+  s << ((m.flags & kPosted) ? "posted " : (m.flags & kSent) ? "sent " : "") << MessageName(m.message)
+    << " w=0x" << std::hex << m.wParam << " l=0x" << m.lParam;
   return s.str();
 }
 }  // namespace
@@ -79,6 +80,7 @@ void MessageLog::Expect(const std::vector<Msg>& expected, const std::vector<UINT
     const Msg& e = expected[i];
     const Msg& a = actual[i];
     if (e.message != a.message) same = false;
+    if ((e.flags & (kSent | kPosted)) && (e.flags & (kSent | kPosted)) != (a.flags & (kSent | kPosted))) same = false;
     if ((e.flags & kWParam) && e.wParam != a.wParam) same = false;
     if ((e.flags & kLParam) && e.lParam != a.lParam) same = false;
     if (e.hwnd && e.hwnd != a.hwnd) same = false;
@@ -122,6 +124,7 @@ void CoreTest::SetUp() {
   VirtualDriver::changes.clear();
   ce::InstallDriver(VirtualDriver::Ops());
   ce::InstallServices(ce::ServiceOps{});
+  ce::InstallResources(CeModuleResources());
   g_log.Clear();
 }
 

@@ -27,8 +27,10 @@ struct VirtualDriver {
 
 void Later(std::function<void()> action);
 
-// Expected and actual messages, compared field by field when asked.
-enum MsgFlags : unsigned { kSent = 1, kWParam = 2, kLParam = 4, kAny = 8 };
+// Expected and actual messages, compared field by field when asked. The log marks each
+// message kSent or kPosted (taken from the queue); an expectation with either flag must
+// match it, one with neither takes both.
+enum MsgFlags : unsigned { kSent = 1, kWParam = 2, kLParam = 4, kPosted = 8 };
 struct Msg {
   UINT message;
   unsigned flags;
@@ -40,7 +42,7 @@ struct Msg {
 class MessageLog {
  public:
   void Add(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    log_.push_back(Msg{message, kSent, wParam, lParam, hwnd});
+    log_.push_back(Msg{message, ce::InQueuedMessage() ? kPosted : kSent, wParam, lParam, hwnd});
   }
   void Clear() { log_.clear(); }
   const std::vector<Msg>& Entries() const { return log_; }

@@ -103,7 +103,7 @@ TEST_F(Dialogs, MessagesPostedDuringTheModalLoopAreDeliveredThere) {
   Later([] { ce::MenuCommand(ModalDialog(), IDOK); });
   g_log.Clear();
   DialogBoxIndirectParamW(nullptr, &kModal, frame, OkCancelProc, 0);
-  g_log.Expect({{WM_INITDIALOG, kSent}, {WM_USER + 5, kSent, 0, 0, frame}, {WM_COMMAND, kSent | kWParam, IDOK}},
+  g_log.Expect({{WM_INITDIALOG, kSent}, {WM_USER + 5, kPosted, 0, 0, frame}, {WM_COMMAND, kSent | kWParam, IDOK}},
                {WM_INITDIALOG, WM_USER + 5, WM_COMMAND}, "modal loop");
 }
 
@@ -148,7 +148,7 @@ TEST_F(Dialogs, DefaultHandlingAndAnswers) {
   EXPECT_TRUE(IsWindow(rec));
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  g_log.Expect({{WM_CLOSE, kSent}, {WM_COMMAND, kSent | kWParam, MAKEWPARAM(IDCANCEL, BN_CLICKED)}},
+  g_log.Expect({{WM_CLOSE, kSent}, {WM_COMMAND, kPosted | kWParam, MAKEWPARAM(IDCANCEL, BN_CLICKED)}},
                {WM_CLOSE, WM_COMMAND}, "close");
 }
 

@@ -82,7 +82,7 @@ TEST_F(Timers, WithoutProcedureTheWindowGetsWmTimer) {
   EXPECT_EQ(VirtualDriver::now, 1250);
   g_log.Clear();
   DispatchMessageW(&msg);
-  g_log.Expect({{WM_TIMER, kSent | kWParam, 42, 0, frame_}}, {WM_TIMER}, "dispatch");
+  g_log.Expect({{WM_TIMER, kPosted | kWParam, 42, 0, frame_}}, {WM_TIMER}, "dispatch");
 }
 
 TEST_F(Timers, KilledInsideItsOwnProcedureStaysDead) {

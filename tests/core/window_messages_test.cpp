@@ -112,6 +112,26 @@ TEST_F(WindowMessages, PostedMessagesComeFirstInOrderThenQuit) {
   EXPECT_EQ(msg.message, UINT(WM_TIMER));
 }
 
+namespace {
+
+// Sends one message from inside a posted one, then ends the loop.
+LRESULT CALLBACK SendsWhilePosted(HWND h, UINT m, WPARAM w, LPARAM l) {
+  g_log.Add(h, m, w, l);
+  if (m == WM_USER + 1) SendMessageW(h, WM_USER + 2, 0, 0);
+  if (m == WM_USER + 2) PostQuitMessage(0);
+  return DefWindowProcW(h, m, w, l);
+}
+
+}  // namespace
+
+TEST_F(WindowMessages, SentAndPostedAreToldApartEvenNested) {
+  HWND frame = MakeFrame(u"Frame", SendsWhilePosted);
+  PostMessageW(frame, WM_USER + 1, 0, 0);
+  RunLoop();
+  g_log.Expect({{WM_USER + 1, kPosted, 0, 0, frame}, {WM_USER + 2, kSent, 0, 0, frame}},
+               {WM_USER + 1, WM_USER + 2}, "send inside a posted message");
+}
+
 TEST_F(WindowMessages, HandlesAreNeverReusedAndLowBitsAreIgnored) {
   HWND first = MakeFrame();
   DestroyWindow(first);

@@ -9,13 +9,6 @@
 
 #include "windows.h"
 
-// The program pieces the layer's entry refers to; these tests call the engine directly.
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) { return 0; }
-const ResourceTable& CeModuleResources() {
-  static const ResourceTable kNone = {nullptr, 0};
-  return kNone;
-}
-
 int main(int argc, char** argv) {
   char root[] = "/tmp/engine-test-XXXXXX";
   if (!mkdtemp(root)) return 2;

@@ -59,11 +59,6 @@ LRESULT CALLBACK ProbeWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-const ResourceTable& CeModuleResources() {
-  static const ResourceTable none{};
-  return none;
-}
-
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   ce::ServiceOps services;

@@ -77,6 +77,7 @@ class SettingsDialogTest : public ::testing::Test {
     ce::InstallDriver(driver);
     g_services = Services{};
     ce::InstallServices(RecordingServices());
+    ce::InstallResources(CeModuleResources());
     ClearSettings(gAppSettings);
     LoadOptions(gAppSettings);
     g_services.calls.clear();

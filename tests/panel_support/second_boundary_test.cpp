@@ -32,6 +32,7 @@ class SecondBoundaryTest : public ::testing::Test {
     driver.local_wall_ms = Wall;
     driver.sleep_ms = SleepFor;
     ce::InstallDriver(driver);
+    ce::InstallResources(CeModuleResources());
     Sleeps.clear();
   }
   test::TempTree tree_;

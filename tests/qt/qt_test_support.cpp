@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
   ce::ServiceOps services;
   ce::FillQtServices(services);
   ce::InstallServices(services);
+  ce::InstallResources(CeModuleResources());
   if (!ce::Driver().init(argc, argv)) return 1;
   // The cases use Qt directly, before any window of theirs would bring it up.
   ce::qt::EnsureApplication();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts a program on a private X server with the Qt driver and saves the screen as PNG.
+# Starts a program on a private X server (its own, even when DISPLAY is set) with the Qt
+# driver and saves the screen as PNG.
 #   screenshot.sh PROGRAM OUT.png [SCALE]
 # The program runs with private XDG folders and CE_ROOT; it is ended after the picture.
 set -u
@@ -39,7 +40,8 @@ shoot() {
   echo "saved $out"
 }
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec "$fixtures/x-session.sh" run --no-dbus "$0" "$@"
+# Always on an X server of its own, never on the display of whoever runs the tests.
+if [ "${SCREENSHOT_PRIVATE_X:-}" != 1 ]; then
+  SCREENSHOT_PRIVATE_X=1 exec "$fixtures/x-session.sh" run --no-dbus "$0" "$@"
 fi
 shoot

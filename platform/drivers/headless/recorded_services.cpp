@@ -195,6 +195,9 @@ std::vector<std::u16string> FixedFontFamilies() {
 
 int FixedDpi() { return 96; }
 
+// Scripts expect the English date and time forms whatever the machine's locale.
+const char* EnglishTimeLocale() { return "C"; }
+
 // Every instance runs in this process, where the window manager finds the running frame
 // itself: there is never another process to reach.
 HWND NoOtherInstance(LPCWSTR, LPCWSTR) { return nullptr; }
@@ -219,6 +222,7 @@ void FillHeadlessServices(ServiceOps& s) {
   s.choose_color = RecordChooseColor;
   s.font_families = FixedFontFamilies;
   s.logical_dpi = FixedDpi;
+  s.time_locale = EnglishTimeLocale;
   s.find_instance = NoOtherInstance;
   s.send_to_instance = SendToNoInstance;
   s.foreground_instance = ForegroundNoInstance;
