@@ -16,6 +16,6 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   BUILD_DIR=$sanitize_build bash "$top/scripts/build.sh" -DCE_WERROR=ON -DCE_SANITIZE=address,undefined
   # A sanitizer's report ends the process with its own code, never one a test expects.
   cd "$sanitize_build"
-  ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=exitcode=86:halt_on_error=1:print_stacktrace=1 \
     ctest --output-on-failure -j"$(nproc)" --timeout 600 -L '^(unit|headless)$'
 fi
