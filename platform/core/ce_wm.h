@@ -96,6 +96,11 @@ bool StaticTextWraps(DWORD style);
 std::vector<std::u16string> StaticTextLines(std::u16string_view text, DWORD style, int width,
                                             const TextMeasure& measure);
 
+// What a screen reader names a control: its own text (no mnemonic marks, line breaks read
+// as blanks), or for an edit field or combo box the text of the nearest static before it
+// in its parent's creation order; empty for an icon or an unlabelled field.
+std::u16string AccessibleName(HWND control);
+
 WindowInfo GetWindowInfo(HWND hwnd);
 std::vector<HWND> ChildWindows(HWND hwnd);       // in creation (template) order
 std::vector<HWND> TopLevelWindows();             // in creation order

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -428,4 +429,26 @@ TEST(QtScale, TheDefaultIsTheLargestQuarterStepAtWhichTheFrameFits) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ce::qt::FittingScale(c.available), c.scale) << c.available.width() << "x" << c.available.height();
+}
+
+TEST_F(QtView, AccessibleRolesNamesAndStatesComeFromTheCore) {
+  HWND dialog = ShowControlsDialog();
+  CheckDlgButton(dialog, kManualThreeState, BST_INDETERMINATE);
+  CheckDlgButton(dialog, kAutoCheck, BST_CHECKED);
+  Pump();
+  QAccessibleInterface* mixed = QAccessible::queryAccessibleInterface(WidgetOfControl(dialog, kManualThreeState));
+  QAccessibleInterface* checked = QAccessible::queryAccessibleInterface(WidgetOfControl(dialog, kAutoCheck));
+  QAccessibleInterface* label = QAccessible::queryAccessibleInterface(WidgetOfControl(dialog, kLeftText));
+  ASSERT_TRUE(mixed && checked && label);
+  EXPECT_EQ(mixed->role(), QAccessible::CheckBox);
+  EXPECT_TRUE(mixed->state().checkStateMixed);
+  EXPECT_FALSE(mixed->state().checked);
+  EXPECT_TRUE(checked->state().checked);
+  EXPECT_EQ(label->role(), QAccessible::StaticText);
+  EXPECT_EQ(label->text(QAccessible::Name), QStringLiteral("Left one second"));
+  // The dialog's children in template order, whatever their stacking.
+  QAccessibleInterface* surface = label->parent();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->indexOfChild(label), 0);
+  EXPECT_EQ(surface->child(0)->object(), WidgetOfControl(dialog, kLeftText));
 }

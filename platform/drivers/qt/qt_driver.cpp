@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "ce_modules.h"
+#include "qt_accessible.h"
 #include "qt_alarm_notice.h"
 #include "qt_application.h"
 #include "qt_event_wait.h"
@@ -81,6 +82,7 @@ void EnsureApplication() {
     if (!icon.isNull()) QApplication::setWindowIcon(QIcon(icon));
   }
   RegisterHandheldFonts();
+  InstallAccessibility();
 }
 
 bool ApplicationStarted() { return g_app != nullptr; }

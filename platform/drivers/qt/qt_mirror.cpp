@@ -185,6 +185,9 @@ Mirror* Create(HWND hwnd) {
   Mirror& m = Mirrors()[hwnd];
   m = Mirror{info.parent, info.kind, info.topLevel, view, view->widget()};
   view->widget()->setFocusPolicy(FocusPolicyFor(info));
+  // A field is named by the label before it, which exists already (see qt_accessible).
+  if (info.kind == ControlKind::Edit || info.kind == ControlKind::ComboBox)
+    view->widget()->setAccessibleName(QString::fromStdU16String(AccessibleName(hwnd)));
   ShowAll(info, m);
   return &m;
 }

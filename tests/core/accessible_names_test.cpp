@@ -1,0 +1,33 @@
+// What a screen reader names a control: its text, or the nearest label before it.
+#include "core_fixture.h"
+
+namespace {
+
+const DialogItemTemplate kNamedItems[] = {
+    {101, u"EDIT", WS_VISIBLE, 0, 0, 0, 40, 12, u"unlabelled"},
+    {0xFFFF, u"STATIC", WS_VISIBLE | SS_LEFT, 0, 0, 14, 40, 8, u"&Snooze"},
+    {0xFFFF, u"STATIC", WS_VISIBLE | SS_LEFT, 0, 0, 24, 40, 8, u"Volume\nlevel"},
+    {102, u"COMBOBOX", WS_VISIBLE | CBS_DROPDOWNLIST, 0, 0, 34, 40, 40, nullptr},
+    {103, u"BUTTON", WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 50, 40, 12, u" 00:05."},
+    {0xFFFF, u"STATIC", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 64, 40, 8, u"A&B"},
+    {104, u"EDIT", WS_VISIBLE, 0, 0, 74, 40, 12, u"x"},
+    {105, u"BUTTON", WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 90, 40, 12, u"Save && go"},
+};
+const DialogTemplate kNamed{WS_POPUP | DS_SETFONT, 0, 0, 0, 120, 110, u"Names", 8, u"System", kNamedItems, 8};
+
+INT_PTR CALLBACK NothingProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+}  // namespace
+
+class AccessibleNames : public coretest::CoreTest {};
+
+TEST_F(AccessibleNames, OwnTextOrTheNearestLabelBefore) {
+  HWND dialog = CreateDialogIndirectParamW(nullptr, &kNamed, nullptr, NothingProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ce::AccessibleName(GetDlgItem(dialog, 101)), u"");  // no label before it
+  EXPECT_EQ(ce::AccessibleName(GetDlgItem(dialog, 102)), u"Volume level");
+  EXPECT_EQ(ce::AccessibleName(GetDlgItem(dialog, 103)), u"00:05.");
+  EXPECT_EQ(ce::AccessibleName(GetDlgItem(dialog, 104)), u"A&B");  // SS_NOPREFIX keeps the &
+  EXPECT_EQ(ce::AccessibleName(GetDlgItem(dialog, 105)), u"Save & go");
+  DestroyWindow(dialog);
+}
