@@ -1,6 +1,7 @@
 // Private folders and stable file-name hashes.
 #include "private_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,28 @@ bool EnsurePrivateFolder(const std::string& path) {
     return false;
   }
   return (st.st_mode & 077) == 0 || chmod(path.c_str(), 0700) == 0;
+}
+
+int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
+  int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = ENXIO;
+    return -1;
+  }
+  // Regular files never block; later reads and writes behave as without the flag.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return false;
+  if (S_ISREG(st.st_mode)) return true;
+  errno = ENXIO;
+  return false;
 }
 
 uint64_t StableHash64(const std::string& text) {

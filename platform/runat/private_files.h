@@ -2,6 +2,8 @@
 // entries, single-instance sockets and locks).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -11,6 +13,13 @@ namespace ce {
 // False (errno set) when it exists as something else: not a folder, a link, or a folder
 // of another user, which could let them see or choose what we read.
 bool EnsurePrivateFolder(const std::string& path);
+
+// Opens `path` without waiting (a FIFO or a device could block the open or every read)
+// and keeps it only when it is a regular file; anything else is closed again and -1
+// returned with errno ENXIO. `flags` are open(2)'s; O_CLOEXEC is always added.
+int OpenRegularFile(const std::string& path, int flags, mode_t mode = 0);
+// True when `path` names a regular file (no link followed); the reason in errno when not.
+bool IsRegularFile(const std::string& path);
 
 // A hash that is the same in every build and process (FNV-1a), for file names.
 uint64_t StableHash64(const std::string& text);

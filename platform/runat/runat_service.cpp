@@ -15,6 +15,7 @@
 #include <ctime>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,21 +55,26 @@ class Scheduler {
  public:
   explicit Scheduler(std::string folder) : folder_(std::move(folder)) {}
 
-  // File name -> entry, for every readable entry of the folder. A damaged entry is set
-  // aside (kept for a person to look at) so it neither fires nor keeps us running.
+  // File name -> entry, for every readable entry of the folder not fired yet. A damaged
+  // entry is set aside (kept for a person to look at) so it neither fires nor keeps us
+  // running.
   std::map<std::string, Entry> Scan() {
     std::map<std::string, Entry> entries;
     DIR* dir = opendir(folder_.c_str());
     if (!dir) return entries;
     while (dirent* item = readdir(dir)) {
       std::string name = item->d_name;
-      if (!IsEntryFileName(name)) continue;
+      if (!IsEntryFileName(name) || unmovable_.count(name)) continue;
       std::string path = folder_ + "/" + name;
       if (std::optional<Entry> entry = ReadEntryFile(path)) {
-        entries.emplace(name, std::move(*entry));
+        if (!fired_.count(FiredKey(name, *entry))) entries.emplace(name, std::move(*entry));
       } else if (access(path.c_str(), F_OK) == 0) {
-        std::fprintf(stderr, "quorlane-runat: unreadable entry %s set aside\n", path.c_str());
-        rename(path.c_str(), (folder_ + "/.bad-" + name).c_str());
+        if (rename(path.c_str(), (folder_ + "/.bad-" + name).c_str()) == 0) {
+          std::fprintf(stderr, "quorlane-runat: unreadable entry %s set aside\n", path.c_str());
+        } else {
+          ReportUnchangeable();
+          unmovable_.insert(name);
+        }
       }
     }
     closedir(dir);
@@ -77,7 +83,8 @@ class Scheduler {
 
   // Hands an entry that is due to its running program, or starts the program when none
   // runs, then removes the entry, unless the program's owner replaced or withdrew it
-  // since we read it.
+  // since we read it. The entry counts as fired whether or not its file could go: a
+  // folder we cannot change must not start the program again and again.
   void Fire(const std::string& name, const Entry& seen) {
     std::optional<Entry> now;
     {
@@ -85,6 +92,7 @@ class Scheduler {
       now = ReadEntryFile(folder_ + "/" + name);
       if (!now || now->serial != seen.serial) return;
     }
+    fired_.insert(FiredKey(name, seen));
     // Not under the entries lock: the running program answers only after it stored its
     // next entry, which takes that lock.
     if (DeliverToRunningInstance(*now) == Delivery::NoInstance) StartEntryProgram(*now);
@@ -92,11 +100,25 @@ class Scheduler {
     // for ever.
     FileLock entries = FileLock::Acquire(EntriesLockPath(folder_));
     std::optional<Entry> after = ReadEntryFile(folder_ + "/" + name);
-    if (after && after->serial == seen.serial) unlink((folder_ + "/" + name).c_str());
+    const std::string path = folder_ + "/" + name;
+    if (after && after->serial == seen.serial && unlink(path.c_str()) != 0 && errno != ENOENT)
+      ReportUnchangeable();
   }
 
  private:
+  static std::string FiredKey(const std::string& name, const Entry& entry) { return name + "\n" + entry.serial; }
+
+  void ReportUnchangeable() {
+    if (reportedUnchangeable_) return;
+    reportedUnchangeable_ = true;
+    std::fprintf(stderr, "quorlane-runat: cannot change %s (%s): its entries fire once and stay\n",
+                 folder_.c_str(), std::strerror(errno));
+  }
+
   std::string folder_;
+  std::set<std::string> fired_;      // entries (name and serial) this service started
+  std::set<std::string> unmovable_;  // damaged entries the folder would not let us set aside
+  bool reportedUnchangeable_ = false;
 };
 
 }  // namespace
@@ -114,6 +136,7 @@ int RunService(int readyFd) {
   }
   WallTimer timer = CreateWallTimer();
   RecordServiceState(lock, timer.wakesMachine, nullptr, 0);
+  RemoveStaleTemporaries(folder);
   signal(SIGCHLD, SIG_IGN);  // the kernel reaps the programs we start
 
   int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);

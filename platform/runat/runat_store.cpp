@@ -27,6 +27,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +41,19 @@ namespace {
 
 constexpr size_t kMaxEntryBytes = 64 * 1024;
 constexpr const char kEntrySuffix[] = ".entry";
+// A whole entry is first written as ".tmp-<entry file name>-<16 hex digits>".
+constexpr const char kTemporaryPrefix[] = ".tmp-";
+
+bool IsTemporaryEntryName(const std::string& name) {
+  const size_t prefix = sizeof kTemporaryPrefix - 1;
+  const size_t random = 17;  // "-" and 16 hex digits
+  if (name.size() <= prefix + random || name.compare(0, prefix, kTemporaryPrefix) != 0) return false;
+  const std::string entry = name.substr(prefix, name.size() - prefix - random);
+  if (!IsEntryFileName(entry) || name[name.size() - random] != '-') return false;
+  for (size_t i = name.size() - 16; i < name.size(); ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
 
 std::string Escape(const std::string& value) {
   std::string out;
@@ -211,7 +227,7 @@ bool WriteEntryFile(const std::string& folder, const Entry& given) {
   Entry entry = given;
   if (entry.serial.empty()) entry.serial = RandomHex();
   std::string name = EntryFileName(entry.app);
-  std::string temp = folder + "/.tmp-" + name + "-" + RandomHex();
+  std::string temp = folder + "/" + kTemporaryPrefix + name + "-" + RandomHex();
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, FormatEntry(entry)) && fsync(fd) == 0;
@@ -226,7 +242,7 @@ bool WriteEntryFile(const std::string& folder, const Entry& given) {
 }
 
 std::optional<Entry> ReadEntryFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fd = OpenRegularFile(path, O_RDONLY | O_NOFOLLOW);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   std::string text;
@@ -249,6 +265,22 @@ bool RemoveEntryFile(const std::string& folder, const std::string& app) {
   return true;
 }
 
+int RemoveStaleTemporaries(const std::string& folder) {
+  // Every writer holds the entries lock while its temporary exists: under it, any
+  // temporary left is one a killed writer never renamed.
+  FileLock entries = FileLock::Acquire(EntriesLockPath(folder));
+  if (!entries.held()) return 0;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (dirent* item = readdir(dir)) {
+    const std::string name = item->d_name;
+    if (IsTemporaryEntryName(name) && unlink((folder + "/" + name).c_str()) == 0) ++removed;
+  }
+  closedir(dir);
+  return removed;
+}
+
 FileLock::~FileLock() { Release(); }
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
@@ -261,7 +293,7 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 
 namespace {
 int OpenLockFile(const std::string& path) {
-  return open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  return OpenRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
 }
 }  // namespace
 

@@ -55,6 +55,8 @@ bool WriteEntryFile(const std::string& folder, const Entry& entry);
 // Reads an entry file; nothing when missing, unreadable, not ours or malformed.
 std::optional<Entry> ReadEntryFile(const std::string& path);
 bool RemoveEntryFile(const std::string& folder, const std::string& app);
+// Removes the temporaries that writers killed before their rename left behind; how many.
+int RemoveStaleTemporaries(const std::string& folder);
 
 // An exclusive flock on a file, released when the object goes.
 class FileLock {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "plain_user.h"
 #include "private_environment.h"
 #include "runat_client.h"
 #include "runat_store.h"
@@ -165,6 +168,93 @@ TEST_F(RunAtService, ProgramThatCannotStartIsDroppedNotRetried) {
   ASSERT_TRUE(RequestRunAt(gone, NowMs() - 1000));
   EXPECT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
   EXPECT_FALSE(EntryExists(gone));
+}
+
+// The service run here in the foreground, its standard error kept in `errFile`; its pid.
+pid_t StartForegroundService(const std::string& errFile) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    dup2(fd, 2);
+    std::string service = std::string(RUNAT_SERVICE_DIR) + "/quorlane-runat";
+    execl(service.c_str(), "quorlane-runat", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// Its exit code, or -1 when it still ran after `timeoutMs` (it is then killed).
+int ServiceExit(pid_t pid, int timeoutMs) {
+  int status = 0;
+  if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(RunAtService, EntryInAFolderThatCannotChangeFiresOnceAndIsReportedOnce) {
+  // Root may change any folder: the service runs as a plain user, as it does for people.
+  std::optional<test::PlainUser> user = test::TestPlainUser();
+  if (geteuid() == 0) {
+    ASSERT_TRUE(user) << "cannot create the plain test user";
+    test::HandOver(root_, *user);
+  }
+  const std::string err = root_ + "/service.err";
+  int exitCode = test::AsPlainUser(user, [&] {
+    if (!PrepareEntryFolder(folder_)) return 1;
+    Entry entry;
+    entry.app = marker_;
+    entry.dueMs = NowMs() - 1000;
+    entry.env = CapturedEnvironment();
+    if (!WriteEntryFile(folder_, entry)) return 2;
+    // The locks exist; only entries can no longer be added or removed.
+    FileLock::TryAcquire(ServiceLockPath(folder_));
+    FileLock::TryAcquire(EntriesLockPath(folder_));
+    if (chmod(folder_.c_str(), 0500) != 0) return 3;
+    return ServiceExit(StartForegroundService(err), 10000);
+  });
+  chmod(folder_.c_str(), 0700);
+  EXPECT_EQ(exitCode, 0) << "-1: the service did not leave";
+  EXPECT_EQ(MarkerLines().size(), 1u) << "an entry fires once";
+  EXPECT_EQ(CountOf(FileText(err), "cannot change"), 1) << FileText(err);
+  EXPECT_TRUE(EntryExists(marker_)) << "the folder kept it";
+}
+
+TEST_F(RunAtService, SpecialFileNamedAsAnEntryDoesNotStopTheOthers) {
+  ASSERT_TRUE(PrepareEntryFolder(folder_));
+  const std::string fifo = folder_ + "/fifo-0000000000000000.entry";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(RequestRunAt(marker_, NowMs() + 500));
+  EXPECT_TRUE(WaitUntil([&] { return MarkerLines().size() == 1; })) << "the service hangs on the FIFO";
+  EXPECT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+}
+
+TEST_F(RunAtService, StartingServiceRemovesOnlyItsOwnStaleTemporaries) {
+  ASSERT_TRUE(PrepareEntryFolder(folder_));
+  const std::string ours = folder_ + "/.tmp-" + EntryFileName(marker_) + "-0123456789abcdef";
+  const std::string notOurs = folder_ + "/.tmp-notes";
+  std::ofstream(ours) << "app=" << marker_ << "\n";
+  std::ofstream(notOurs) << "kept\n";
+  ASSERT_TRUE(RequestRunAt(marker_, NowMs() + 500));
+  ASSERT_TRUE(WaitUntil([&] { return MarkerLines().size() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+  EXPECT_FALSE(std::filesystem::exists(ours));
+  EXPECT_TRUE(std::filesystem::exists(notOurs));
 }
 
 TEST_F(RunAtService, OneServicePerUser) {
