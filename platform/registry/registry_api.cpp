@@ -6,7 +6,9 @@
 #include <mutex>
 #include <optional>
 
+#include "cestring.h"
 #include "registry_model.h"
+#include "winuser.h"
 #include "winreg.h"
 
 namespace ce::registry {
@@ -104,10 +106,9 @@ LONG OpenOrCreate(HKEY parent, LPCWSTR sub, bool create, HKEY* result, LPDWORD d
   const std::optional<std::u16string> path = ResolvePath(parent, sub);
   if (!path) return parent == HKEY_CURRENT_USER || FindOpenKey(parent) ? ERROR_INVALID_PARAMETER
                                                                          : ERROR_INVALID_HANDLE;
-  Store store;
-  if (!ReadStoreChecked(store)) return ERROR_ACCESS_DENIED;
+  const std::shared_ptr<const Store> store = ReadCurrentStore();
   OpenKey key;
-  if (const StoredKey* found = store.FindKey(*path)) {
+  if (const StoredKey* found = store->FindKey(*path)) {
     key.view = *found;
   } else if (create) {
     key.view.path = *path;
@@ -120,6 +121,18 @@ LONG OpenOrCreate(HKEY parent, LPCWSTR sub, bool create, HKEY* result, LPDWORD d
   if (disposition) *disposition = key.create ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   *result = AddOpenKey(std::move(key));
   return ERROR_SUCCESS;
+}
+
+// The first failed save tells the person, once, that changes will not be kept and why
+// (standard error already said it). Called with no registry lock held: the box runs a
+// message loop, and the program's timers write settings too.
+LONG NoticeFailedSave(LONG result) {
+  static bool shown = false;
+  if (result != ERROR_ACCESS_DENIED || shown) return result;
+  shown = true;
+  const std::u16string text = u"Settings cannot be kept: " + ce_utf8_to_utf16(KeepFailure()) + u".";
+  MessageBoxW(nullptr, text.c_str(), u"Settings", MB_OK | MB_ICONEXCLAMATION);
+  return result;
 }
 
 }  // namespace
@@ -180,18 +193,25 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
 }
 
 LONG RegFlushKey(HKEY key) {
-  std::lock_guard<std::mutex> guard(gMutex);
-  if (key == HKEY_CURRENT_USER) return ERROR_SUCCESS;
-  OpenKey* open = FindOpenKey(key);
-  return open ? Commit(*open) : ERROR_INVALID_HANDLE;
+  LONG result;
+  {
+    std::lock_guard<std::mutex> guard(gMutex);
+    if (key == HKEY_CURRENT_USER) return ERROR_SUCCESS;
+    OpenKey* open = FindOpenKey(key);
+    result = open ? Commit(*open) : ERROR_INVALID_HANDLE;
+  }
+  return NoticeFailedSave(result);
 }
 
 LONG RegCloseKey(HKEY key) {
-  std::lock_guard<std::mutex> guard(gMutex);
-  if (key == HKEY_CURRENT_USER) return ERROR_SUCCESS;
-  auto it = gOpenKeys.find(reinterpret_cast<uintptr_t>(key));
-  if (it == gOpenKeys.end()) return ERROR_INVALID_HANDLE;
-  const LONG result = Commit(it->second);
-  gOpenKeys.erase(it);  // a failed commit is reported, the handle goes anyway
-  return result;
+  LONG result;
+  {
+    std::lock_guard<std::mutex> guard(gMutex);
+    if (key == HKEY_CURRENT_USER) return ERROR_SUCCESS;
+    auto it = gOpenKeys.find(reinterpret_cast<uintptr_t>(key));
+    if (it == gOpenKeys.end()) return ERROR_INVALID_HANDLE;
+    result = Commit(it->second);
+    gOpenKeys.erase(it);  // a failed commit is reported, the handle goes anyway
+  }
+  return NoticeFailedSave(result);
 }

@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <mutex>
 
 #include "ce_registry.h"
+#include "private_files.h"
 #include "registry_model.h"
 
 namespace ce::registry {
@@ -46,13 +49,40 @@ bool MakeFolders(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Nothing the programs write comes near this (a few kilobytes); a larger file is not
+// theirs, and reading it on every key open would stall them.
+constexpr off_t kMaxStoreBytes = 8 << 20;
+
+// Why the settings cannot be kept, said once on standard error; the first failed save
+// also shows it to the person (registry_api.cpp).
+std::mutex gFailureMutex;
+std::string gKeepFailure;
+
+void ReportOnce(const std::string& message) {
+  std::lock_guard<std::mutex> guard(gFailureMutex);
+  if (!gKeepFailure.empty()) return;
+  gKeepFailure = message;
+  std::fprintf(stderr, "registry: settings cannot be kept: %s\n", message.c_str());
+}
+
+// What open(2) said, in words a person can act on.
+std::string OpenFailure(const std::string& path, int error) {
+  if (error == ENXIO || error == EISDIR) return path + " is not a regular file";
+  if (error == ELOOP) return path + " is a symbolic link, which is not followed";
+  return path + ": " + std::strerror(error);
+}
+
 // The lock file beside the store, held for the life of the object.
 class StoreLock {
  public:
   explicit StoreLock(int operation) {
-    if (!MakeFolders(StoreFolder())) return;
+    if (!MakeFolders(StoreFolder())) {
+      failure_ = "cannot make " + StoreFolder() + ": " + std::strerror(errno);
+      return;
+    }
     const std::string path = StoreFilePath() + ".lock";
-    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    fd_ = OpenRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+    if (fd_ < 0) failure_ = "cannot lock " + OpenFailure(path, errno);
     if (fd_ >= 0 && Relock(operation)) return;
     Release();
   }
@@ -61,9 +91,13 @@ class StoreLock {
   StoreLock& operator=(const StoreLock&) = delete;
 
   bool Held() const { return fd_ >= 0; }
+  const std::string& Failure() const { return failure_; }
   bool Relock(int operation) {
     while (flock(fd_, operation) != 0) {
-      if (errno != EINTR) return false;
+      if (errno != EINTR) {
+        failure_ = "cannot lock " + StoreFilePath() + ".lock: " + std::strerror(errno);
+        return false;
+      }
     }
     return true;
   }
@@ -74,34 +108,57 @@ class StoreLock {
     fd_ = -1;
   }
   int fd_ = -1;
+  std::string failure_;
 };
 
-enum class ReadResult { ok, missing, failed };
+// A file as it was when read: while these stay the same, so does its content (our
+// writers always replace the file, so a save gives a new inode).
+struct FileIdentity {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified{};
+  timespec changed{};
 
-ReadResult ReadWholeFile(const std::string& path, std::string& text) {
-  text.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return errno == ENOENT ? ReadResult::missing : ReadResult::failed;
+  bool operator==(const FileIdentity& o) const {
+    return path == o.path && device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+FileIdentity IdentityOf(const std::string& path, const struct stat& st) {
+  return FileIdentity{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The last store read or written, parsed, with the identity of its file.
+std::mutex gCacheMutex;
+FileIdentity gCachedIdentity;
+std::shared_ptr<const Store> gCachedStore;
+
+std::shared_ptr<const Store> CachedStoreFor(const FileIdentity& identity) {
+  std::lock_guard<std::mutex> guard(gCacheMutex);
+  return gCachedStore && gCachedIdentity == identity ? gCachedStore : nullptr;
+}
+
+void RememberStore(const FileIdentity& identity, std::shared_ptr<const Store> store) {
+  std::lock_guard<std::mutex> guard(gCacheMutex);
+  gCachedIdentity = identity;
+  gCachedStore = std::move(store);
+}
+
+bool ReadAll(int fd, std::string& text) {
   char buffer[8192];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
+    if (n == 0) return true;
     if (n < 0) {
       if (errno == EINTR) continue;
-      close(fd);
-      return ReadResult::failed;
+      return false;
     }
     text.append(buffer, static_cast<size_t>(n));
   }
-  close(fd);
-  return ReadResult::ok;
-}
-
-void ReportOnce(const std::string& message) {
-  static bool reported = false;
-  if (reported) return;
-  reported = true;
-  std::fprintf(stderr, "registry: %s\n", message.c_str());
 }
 
 // Moves a damaged store aside under a time-stamped name; never overwrites an earlier one.
@@ -124,22 +181,50 @@ void SetAside(const std::string& path, const std::string& why) {
   }
 }
 
-// Reads and parses the store while a lock is held; a damaged file is set aside when
-// `may_set_aside` (the exclusive lock is held), else reported as damaged.
+// Reads and parses the store (or takes the parse kept from an unchanged file). A damaged
+// file is set aside when `may_set_aside` (the exclusive lock is held), else reported as
+// damaged. `failure` says why a store that is there could not be read.
 enum class LoadResult { ok, damaged, failed };
 
-LoadResult LoadLocked(Store& store, bool may_set_aside) {
+LoadResult LoadStore(std::shared_ptr<const Store>& store, bool may_set_aside, std::string& failure) {
   const std::string path = StoreFilePath();
-  std::string text;
-  store.keys.clear();
-  switch (ReadWholeFile(path, text)) {
-    case ReadResult::missing: return LoadResult::ok;
-    case ReadResult::failed: return LoadResult::failed;
-    case ReadResult::ok: break;
+  store = std::make_shared<const Store>();
+  const int fd = OpenRegularFile(path, O_RDONLY | O_NOFOLLOW);
+  if (fd < 0) {
+    if (errno == ENOENT) return LoadResult::ok;
+    failure = "cannot read " + OpenFailure(path, errno);
+    return LoadResult::failed;
   }
-  std::string error;
-  if (ParseStore(text, store, error)) return LoadResult::ok;
-  store.keys.clear();
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    failure = "cannot read " + path + ": " + std::strerror(errno);
+    close(fd);
+    return LoadResult::failed;
+  }
+  const FileIdentity identity = IdentityOf(path, st);
+  if (std::shared_ptr<const Store> kept = CachedStoreFor(identity)) {
+    close(fd);
+    store = std::move(kept);
+    return LoadResult::ok;
+  }
+  std::string text, error;
+  bool parsed = false;
+  if (st.st_size > kMaxStoreBytes) {
+    error = "larger than the " + std::to_string(kMaxStoreBytes >> 20) + " MiB a store may hold";
+  } else if (!ReadAll(fd, text)) {
+    failure = "cannot read " + path + ": " + std::strerror(errno);
+    close(fd);
+    return LoadResult::failed;
+  } else {
+    auto fresh = std::make_shared<Store>();
+    parsed = ParseStore(text, *fresh, error);
+    if (parsed) {
+      store = fresh;
+      RememberStore(identity, store);
+    }
+  }
+  close(fd);
+  if (parsed) return LoadResult::ok;
   if (!may_set_aside) return LoadResult::damaged;
   SetAside(path, error);
   return LoadResult::ok;
@@ -158,16 +243,25 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-bool ReplaceFile(const std::string& text) {
+// Writes `store` as the new file; on success its identity, for the kept parse.
+bool ReplaceFile(const Store& store, FileIdentity& identity, std::string& failure) {
   const std::string path = StoreFilePath();
   const std::string temp = path + ".tmp";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  const bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+  // A link or special file left at the temporary name is neither followed nor written.
+  const int fd = OpenRegularFile(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    failure = "cannot write " + OpenFailure(temp, errno);
+    return false;
+  }
+  struct stat st {};
+  const bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, SerializeStore(store)) && fsync(fd) == 0 &&
+                       fstat(fd, &st) == 0;
   if (close(fd) != 0 || !written || rename(temp.c_str(), path.c_str()) != 0) {
+    failure = "cannot write " + path + ": " + std::strerror(errno);
     unlink(temp.c_str());
     return false;
   }
+  identity = IdentityOf(path, st);
   const int dir = open(StoreFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
@@ -180,44 +274,52 @@ bool ReplaceFile(const std::string& text) {
 
 std::string StoreFilePath() { return StoreFolder() + "/" + kFileName; }
 
-bool ReadStoreChecked(Store& store) {
-  store.keys.clear();
+std::shared_ptr<const Store> ReadCurrentStore() {
+  std::shared_ptr<const Store> store;
+  std::string failure;
   StoreLock lock(LOCK_SH);
-  if (!lock.Held()) return false;
-  LoadResult result = LoadLocked(store, false);
-  if (result == LoadResult::damaged) {
+  // The file is only ever replaced whole, so a read is safe without the lock; a lock
+  // that cannot be had only means saves will fail.
+  if (!lock.Held()) ReportOnce(lock.Failure());
+  LoadResult result = LoadStore(store, false, failure);
+  if (result == LoadResult::damaged && lock.Held()) {
     // Setting aside needs the exclusive lock; read again under it, another process may
     // have replaced the file meanwhile.
-    if (!lock.Relock(LOCK_EX)) return false;
-    result = LoadLocked(store, true);
+    if (lock.Relock(LOCK_EX)) result = LoadStore(store, true, failure);
   }
-  return result == LoadResult::ok;
+  if (result == LoadResult::failed) ReportOnce(failure + "; starting from defaults");
+  return result == LoadResult::ok ? store : std::make_shared<const Store>();
 }
 
-Store ReadStore() {
-  Store store;
-  ReadStoreChecked(store);
-  return store;
-}
+Store ReadStore() { return *ReadCurrentStore(); }
 
 bool CommitStore(const std::function<void(Store&)>& edit) {
   StoreLock lock(LOCK_EX);
   if (!lock.Held()) {
-    ReportOnce("cannot lock " + StoreFilePath() + ": settings not saved");
+    ReportOnce(lock.Failure());
     return false;
   }
-  Store store;
-  if (LoadLocked(store, true) == LoadResult::failed) {
+  std::shared_ptr<const Store> current;
+  std::string failure;
+  if (LoadStore(current, true, failure) == LoadResult::failed) {
     // Unreadable but present: writing now would lose what it holds.
-    ReportOnce("cannot read " + StoreFilePath() + ": settings not saved");
+    ReportOnce(failure);
     return false;
   }
-  edit(store);
-  if (!ReplaceFile(SerializeStore(store))) {
-    ReportOnce("cannot write " + StoreFilePath() + ": settings not saved");
+  auto changed = std::make_shared<Store>(*current);
+  edit(*changed);
+  FileIdentity identity;
+  if (!ReplaceFile(*changed, identity, failure)) {
+    ReportOnce(failure);
     return false;
   }
+  RememberStore(identity, std::move(changed));
   return true;
+}
+
+std::string KeepFailure() {
+  std::lock_guard<std::mutex> guard(gFailureMutex);
+  return gKeepFailure;
 }
 
 }  // namespace ce::registry

@@ -14,6 +14,12 @@ char16_t FoldCase(char16_t c) {
 
 }  // namespace
 
+std::u16string FoldedName(const std::u16string& name) {
+  std::u16string folded = name;
+  for (char16_t& c : folded) c = FoldCase(c);
+  return folded;
+}
+
 bool SameName(const std::u16string& a, const std::u16string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct Store {
 
 // Names of keys and values compare without regard to case.
 bool SameName(const std::u16string& a, const std::u16string& b);
+// The form two names that are the same have in common.
+std::u16string FoldedName(const std::u16string& name);
 
 // Text form. Parse returns false (and `error` says why) for a file that is not a store.
 bool ParseStore(const std::string& text, Store& store, std::string& error);
@@ -42,13 +45,16 @@ std::string SerializeStore(const Store& store);
 bool Utf8ToUtf16(const std::string& in, std::u16string& out);
 bool Utf16ToUtf8(const std::u16string& in, std::string& out);
 
-// The store file under its lock. ReadStore takes the shared lock; a damaged file is set
-// aside and an empty store returned. CommitStore takes the exclusive lock, reads the
-// current file, lets `edit` change it and replaces the file whole; false when the new
-// file could not be written (the old one is then left as it was).
+// The store file under its lock. ReadCurrentStore takes the shared lock (and reads
+// without it when the lock cannot be had); a damaged file is set aside, and a damaged,
+// unreadable or missing file gives an empty store. The parse of an unchanged file is
+// kept and shared. CommitStore takes the exclusive lock, reads the current file, lets
+// `edit` change a copy and replaces the file whole; false when the new file could not be
+// written (the old one is then left as it was).
+std::shared_ptr<const Store> ReadCurrentStore();
 Store ReadStore();
-// As ReadStore; false when the store can be neither locked nor read (folder unusable).
-bool ReadStoreChecked(Store& store);
 bool CommitStore(const std::function<void(Store&)>& edit);
+// Why settings cannot be kept, once something went wrong; empty while all is well.
+std::string KeepFailure();
 
 }  // namespace ce::registry

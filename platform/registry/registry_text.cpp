@@ -10,7 +10,9 @@
 // A REG_SZ is written as quoted text only when its bytes are exactly a clean, terminated
 // UTF-16 text (no control characters); anything else is written byte for byte as hex(N),
 // so every stored value reads back with the same type and bytes.
+#include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 #include "registry_model.h"
 #include "winreg.h"
@@ -307,7 +309,11 @@ bool ParseStore(const std::string& raw, Store& store, std::string& error) {
   store.keys.clear();
   std::string text = raw;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-  StoredKey* key = nullptr;
+  // Keys and values found by their folded names: a long file is read in one pass, not
+  // one search of everything read so far per line.
+  std::unordered_map<std::u16string, size_t> keyIndex;
+  std::vector<std::unordered_map<std::u16string, size_t>> valueIndex;
+  size_t key = SIZE_MAX;
   bool seen_content = false;
   int number = 0;
   for (const std::string& line : LogicalLines(text)) {
@@ -322,15 +328,28 @@ bool ParseStore(const std::string& raw, Store& store, std::string& error) {
         error = "line " + std::to_string(number) + ": not a key of HKEY_CURRENT_USER";
         return false;
       }
-      key = &store.FindOrAddKey(path);
+      const auto [found, added] = keyIndex.emplace(FoldedName(path), store.keys.size());
+      if (added) {
+        store.keys.push_back(StoredKey{path, {}});
+        valueIndex.emplace_back();
+      }
+      key = found->second;
       continue;
     }
     StoredValue value;
-    if (key == nullptr || !ReadValueLine(line, value)) {
+    if (key == SIZE_MAX || !ReadValueLine(line, value)) {
       error = "line " + std::to_string(number) + ": not a value line";
       return false;
     }
-    key->SetValue(std::move(value));
+    std::vector<StoredValue>& values = store.keys[key].values;
+    const auto [found, added] = valueIndex[key].emplace(FoldedName(value.name), values.size());
+    if (added) {
+      values.push_back(std::move(value));
+    } else {
+      // The first spelling of a name stays, as a case-blind store keeps it.
+      values[found->second].type = value.type;
+      values[found->second].data = std::move(value.data);
+    }
   }
   return true;
 }

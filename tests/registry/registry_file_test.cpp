@@ -1,7 +1,11 @@
 // The store file: what is written, what is accepted when read, and damage kept aside.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "ce_registry.h"
 #include "registry_test_env.h"
@@ -129,6 +133,93 @@ TEST_F(RegistryFile, DamageIsReportedOnceOnStandardError) {
   EXPECT_NE(err.find("HKEY_CURRENT_USER.reg could not be read"), std::string::npos) << err;
   EXPECT_EQ(err.find("registry:"), err.rfind("registry:")) << err;
   EXPECT_EQ(SetAsideFiles(StoreFolder()).size(), 1u);
+}
+
+// Runs `body` in a child process; false when it was still running after five seconds.
+bool EndsInTime(const std::function<void()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    body();
+    _exit(0);
+  }
+  for (int waited = 0; waited < 5000; waited += 10) {
+    if (waitpid(child, nullptr, WNOHANG) == child) return true;
+    usleep(10000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return false;
+}
+
+TEST_F(RegistryFile, SpecialFilesInTheStoresPlaceNeverHangAReadOrASave) {
+  // A FIFO blocks an open for reading (the store) or for writing (the temporary) until
+  // someone opens its other end; as the lock it would be a lock nobody else sees.
+  for (const char* name : {"HKEY_CURRENT_USER.reg", "HKEY_CURRENT_USER.reg.tmp", "HKEY_CURRENT_USER.reg.lock"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(StoreFolder());
+    std::filesystem::create_directories(StoreFolder());
+    ASSERT_EQ(mkfifo((StoreFolder() + "/" + name).c_str(), 0600), 0);
+    EXPECT_TRUE(EndsInTime([] {
+      LONG rc;
+      QueryDword(u"Software\\X", u"A", &rc);
+      HKEY key = nullptr;
+      if (RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\X", 0, nullptr, 0, 0, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+        DWORD value = 1;
+        RegSetValueExW(key, u"A", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+        RegCloseKey(key);
+      }
+    }));
+    struct stat st;
+    ASSERT_EQ(lstat((StoreFolder() + "/" + name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "a file we did not write is left as it is";
+  }
+}
+
+// Bytes this process has read through read(2) so far.
+long long BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  long long value = 0;
+  while (io >> name >> value)
+    if (name == "rchar:") return value;
+  return -1;
+}
+
+std::string StoreOfValues(int count) {
+  std::string text = "[HKEY_CURRENT_USER\\Software\\X]\n\"A\"=dword:00000005\n";
+  for (int i = 0; i < count; ++i) text += "\"Filler" + std::to_string(i) + "\"=\"" + std::string(40, 'x') + "\"\n";
+  return text;
+}
+
+TEST_F(RegistryFile, UnchangedFileIsParsedOnceAndAChangedOneAgain) {
+  WriteStoreFile(StoreOfValues(20000));  // about a megabyte, all in one key
+  EXPECT_EQ(QueryDword(u"Software\\X", u"A"), 5u);
+  const long long before = BytesRead();
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(QueryDword(u"Software\\X", u"A"), 5u);
+  EXPECT_LT(BytesRead() - before, 100000) << "the unchanged file was read again";
+
+  // Our own save is kept too; a change from outside (another program, a person) is read.
+  WriteDword(u"Software\\X", u"A", 6);
+  EXPECT_EQ(QueryDword(u"Software\\X", u"A"), 6u);
+  std::string outside = StoreOfValues(20000);
+  outside.replace(outside.find("00000005"), 8, "00000007");
+  const std::string temp = StoreFile() + ".by-hand";
+  std::ofstream(temp, std::ios::binary) << outside;
+  std::filesystem::rename(temp, StoreFile());
+  EXPECT_EQ(QueryDword(u"Software\\X", u"A"), 7u);
+}
+
+TEST_F(RegistryFile, StoreOverTheSizeLimitIsSetAsideAsDamaged) {
+  WriteStoreFile(StoreOfValues(200000));  // about 9 MiB, well formed
+  testing::internal::CaptureStderr();
+  LONG rc;
+  QueryDword(u"Software\\X", u"A", &rc);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(rc, ERROR_FILE_NOT_FOUND);
+  EXPECT_NE(err.find("larger than the 8 MiB a store may hold"), std::string::npos) << err;
+  EXPECT_EQ(SetAsideFiles(StoreFolder()).size(), 1u);
+  WriteDword(u"Software\\X", u"A", 4);
+  EXPECT_EQ(QueryDword(u"Software\\X", u"A"), 4u);
 }
 
 }  // namespace

@@ -29,3 +29,8 @@ void GetLocalTime(LPSYSTEMTIME st) {
                    static_cast<WORD>(t.tm_hour), static_cast<WORD>(t.tm_min),
                    static_cast<WORD>(t.tm_sec), 0};
 }
+
+int MessageBoxW(HWND, LPCWSTR, LPCWSTR, UINT) {
+  ++gStubs.messageBoxes;
+  return IDOK;
+}

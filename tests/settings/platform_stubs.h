@@ -1,4 +1,4 @@
-// Stand-ins for the drawing and sound calls the settings code makes, so the tests need
+// Stand-ins for the drawing, sound and message-box calls the settings code makes, so the tests need
 // neither a display nor a sound server; they record what was asked of them.
 #pragma once
 
@@ -12,5 +12,6 @@ struct StubCalls {
   DWORD waveVolume = 0x12345678;        // what waveOutGetVolume reports
   MMRESULT waveResult = MMSYSERR_NOERROR;
   int waveCalls = 0;
+  int messageBoxes = 0;                 // MessageBoxW (a store that cannot be kept)
 };
 extern StubCalls gStubs;
