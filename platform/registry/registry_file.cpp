@@ -65,11 +65,12 @@ void ReportOnce(const std::string& message) {
   std::fprintf(stderr, "registry: settings cannot be kept: %s\n", message.c_str());
 }
 
-// What open(2) said, in words a person can act on.
-std::string OpenFailure(const std::string& path, int error) {
-  if (error == ENXIO || error == EISDIR) return path + " is not a regular file";
-  if (error == ELOOP) return path + " is a symbolic link, which is not followed";
-  return path + ": " + std::strerror(error);
+// What open(2) said, in words a person can act on: "cannot read PATH: why".
+std::string OpenFailure(const std::string& action, const std::string& path, int error) {
+  std::string why = std::strerror(error);
+  if (error == ENXIO || error == EISDIR) why = "not a regular file";
+  if (error == ELOOP) why = "a symbolic link, which is not followed";
+  return action + " " + path + ": " + why;
 }
 
 // The lock file beside the store, held for the life of the object.
@@ -82,7 +83,7 @@ class StoreLock {
     }
     const std::string path = StoreFilePath() + ".lock";
     fd_ = OpenRegularFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
-    if (fd_ < 0) failure_ = "cannot lock " + OpenFailure(path, errno);
+    if (fd_ < 0) failure_ = OpenFailure("cannot lock", path, errno);
     if (fd_ >= 0 && Relock(operation)) return;
     Release();
   }
@@ -192,7 +193,7 @@ LoadResult LoadStore(std::shared_ptr<const Store>& store, bool may_set_aside, st
   const int fd = OpenRegularFile(path, O_RDONLY | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) return LoadResult::ok;
-    failure = "cannot read " + OpenFailure(path, errno);
+    failure = OpenFailure("cannot read", path, errno);
     return LoadResult::failed;
   }
   struct stat st {};
@@ -250,7 +251,7 @@ bool ReplaceFile(const Store& store, FileIdentity& identity, std::string& failur
   // A link or special file left at the temporary name is neither followed nor written.
   const int fd = OpenRegularFile(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    failure = "cannot write " + OpenFailure(temp, errno);
+    failure = OpenFailure("cannot write", temp, errno);
     return false;
   }
   struct stat st {};
