@@ -13,9 +13,9 @@
 
 namespace {
 
-// The same for every channel: the sound of a missing file or a failed launch.
+// The same for every channel: the sound of a missing or unplayable file or a failed launch.
 const WCHAR kFallbackAlarm[] = u"\\windows\\alarm1.wav";
-// The test play's sound for a missing file.
+// The test play's sound for a missing or unplayable file.
 const WCHAR kTestFallback[] = u"\\windows\\default.wav";
 
 bool FileExists(LPCWSTR file) { return GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES; }
@@ -59,7 +59,9 @@ void StartAlarm(HWND hwnd, AppSettings settings) {
   if (!FileExists(file)) {
     sndPlaySoundW(kFallbackAlarm, SND_ASYNC | SND_LOOP);
   } else if (IsWaveFileName(file)) {
-    sndPlaySoundW(file, SND_ASYNC | SND_LOOP);
+    // A wave that is there but cannot be played (damaged, empty, not a wave) must not
+    // leave the alarm silent.
+    if (!sndPlaySoundW(file, SND_ASYNC | SND_LOOP)) sndPlaySoundW(kFallbackAlarm, SND_ASYNC | SND_LOOP);
   } else if (!LaunchAlarmFile(hwnd, settings, file, SEE_MASK_FLAG_NO_UI)) {
     sndPlaySoundW(kFallbackAlarm, SND_ASYNC | SND_LOOP);
   } else if (settings.ForegroundBack == 1) {
@@ -106,7 +108,7 @@ void TestAlarm(HWND dialog, int channel, AppSettings& settings) {
     sndPlaySoundW(kTestFallback, SND_SYNC);
   } else if (IsWaveFileName(file)) {
     ApplyAlarmVolume(dialog, settings);
-    sndPlaySoundW(file, SND_SYNC);
+    if (!sndPlaySoundW(file, SND_SYNC)) sndPlaySoundW(kTestFallback, SND_SYNC);
     RestoreAlarmVolume(dialog);
   } else {
     // The volume stays set while the player plays; the dialog restores it when it closes.

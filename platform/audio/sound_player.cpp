@@ -2,17 +2,21 @@
 // One sound at a time: a new one replaces the one playing. Data is read from the file on
 // the mainloop thread as the server asks for it, so a long file costs no memory and the
 // caller never waits except for a synchronous play.
+#include <fcntl.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "alarm_tones.h"
 #include "audio_services.h"
 #include "ce_device.h"
+#include "cestring.h"
+#include "private_files.h"
 #include "pulse_connection.h"
 
 namespace ce::audio {
@@ -126,15 +130,36 @@ void StopCurrentLocked() {
   g_current = nullptr;
 }
 
+// Says once per file that it cannot be played, so a person learns why an alarm rang
+// with another sound.
+void ReportUnplayable(LPCWSTR devicePath, const std::string& host, const char* why) {
+  static std::set<std::string> reported;
+  if (!reported.insert(host).second) return;
+  std::fprintf(stderr, "sound: cannot play \"%s\" (%s): %s\n", ce_utf16_to_utf8(devicePath).c_str(),
+               host.c_str(), why);
+}
+
 // Opens the wave behind a device path; null when it is missing or not a sound libsndfile
-// can decode.
+// can decode (said on standard error when it is there).
 Playback* OpenSound(LPCWSTR devicePath) {
   const std::string host = ResolveDevicePath(devicePath);
   if (host.empty()) return nullptr;
+  // Never a FIFO or device: opening one would hold the caller (the UI thread) for good.
+  const int fd = OpenRegularFile(host, O_RDONLY);
+  if (fd < 0) {
+    ReportUnplayable(devicePath, host, errno == ENXIO ? "not a regular file" : std::strerror(errno));
+    return nullptr;
+  }
   auto* p = new Playback;
-  p->file = sf_open(host.c_str(), SFM_READ, &p->info);
-  if (!p->file || p->info.channels < 1 || p->info.channels > static_cast<int>(PA_CHANNELS_MAX) || p->info.samplerate < 1 ||
+  p->file = sf_open_fd(fd, SFM_READ, &p->info, SF_TRUE);
+  if (!p->file) {
+    ReportUnplayable(devicePath, host, sf_strerror(nullptr));
+    Release(p);
+    return nullptr;
+  }
+  if (p->info.channels < 1 || p->info.channels > static_cast<int>(PA_CHANNELS_MAX) || p->info.samplerate < 1 ||
       static_cast<uint32_t>(p->info.samplerate) > PA_RATE_MAX) {
+    ReportUnplayable(devicePath, host, "channels or rate beyond what can be played");
     Release(p);
     return nullptr;
   }

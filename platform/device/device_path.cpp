@@ -41,9 +41,11 @@ std::u16string Folded(const std::string& name) {
   return text;
 }
 
+// A folder or a regular file: a FIFO, socket or device named as a sound or a program
+// counts as no file, as opening one could block or reach hardware.
 bool Exists(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+  return ::stat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
 }
 
 bool IsExecutableFile(const std::string& path) {

@@ -10,7 +10,8 @@ DWORD GetFileAttributesW(LPCWSTR path) {
   // file field would otherwise count as an existing alarm file.
   const std::string host = path && *path ? ce::ResolveDevicePath(path) : std::string();
   struct stat st;
-  if (host.empty() || ::stat(host.c_str(), &st) != 0) {
+  // Only folders and regular files are files here (a FIFO would block whoever opens it).
+  if (host.empty() || ::stat(host.c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_FILE_ATTRIBUTES;
   }

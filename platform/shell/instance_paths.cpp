@@ -78,7 +78,7 @@ std::string InstanceLockPath(const std::string& folder, const std::string& baseN
 
 LockState ClaimInstanceLock(const std::string& lockPath) {
   if (HeldLocks().count(lockPath)) return LockState::Ours;
-  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = OpenRegularFile(lockPath, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
   if (fd < 0) return LockState::Unavailable;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     bool held = errno == EWOULDBLOCK;

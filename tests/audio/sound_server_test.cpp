@@ -1,6 +1,7 @@
 // Sound and volume against a real private sound server: what plays is recorded from the
 // null sink's monitor. Run inside tests/fixtures/pulse-server.sh.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -189,18 +190,49 @@ TEST_F(SoundServer, RecordedLoudnessFollowsTheVolumeSet) {
   std::printf("recorded RMS at full volume: %.4f / %.4f\n", full.first, full.second);
 }
 
-TEST_F(SoundServer, BadFilesFailQuietlyAndPlayingGoesOn) {
+// A 16-bit PCM wave header for `channels` and `rate`, followed by `frames` silent frames.
+std::string WaveWith(uint16_t channels, uint32_t rate, uint32_t frames) {
+  auto le = [](uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+    return out;
+  };
+  const uint32_t data = frames * channels * 2;
+  return "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(channels, 2) + le(rate, 4) +
+         le(rate * channels * 2, 4) + le(channels * 2, 2) + le(16, 2) + "data" + le(data, 4) +
+         std::string(data, '\0');
+}
+
+TEST_F(SoundServer, BadFilesFailAtOnceAndAreNamedOnceOnStandardError) {
   const std::filesystem::path dir = tree.root() / "bad";
   tree.Write(dir / "noise.wav", std::string(4000, '\x5a'));
   tree.Write(dir / "empty.wav", "");
   tree.Write(dir / "cut.wav", "RIFF\x24\x08\x00\x00WAVEfmt ");
+  tree.Write(dir / "zero-rate.wav", WaveWith(1, 0, 100));
+  tree.Write(dir / "many-channels.wav", WaveWith(1000, 8000, 10));
+  tree.Write(dir / "text.wav", "this is not a sound\n");
   std::filesystem::create_directories(dir / "folder.wav");
-  for (const char16_t* name : {u"\\bad\\noise.wav", u"\\bad\\empty.wav", u"\\bad\\cut.wav", u"\\bad\\folder.wav",
-                               u"\\bad\\missing.wav"}) {
-    SCOPED_TRACE(ce_utf16_to_utf8(name));
-    EXPECT_FALSE(services.play_sound(name, SND_ASYNC | SND_LOOP));
-    EXPECT_FALSE(services.play_sound(name, 0));
+  const char* names[] = {"noise", "empty", "cut", "zero-rate", "many-channels", "text", "folder"};
+  testing::internal::CaptureStderr();
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const std::u16string path = u"\\bad\\" + ce_utf8_to_utf16(name) + u".wav";
+    EXPECT_FALSE(services.play_sound(path.c_str(), SND_ASYNC | SND_LOOP));
+    EXPECT_FALSE(services.play_sound(path.c_str(), 0));
   }
+  // A FIFO is no file at all (an open would wait for a writer), like a missing one.
+  ASSERT_EQ(mkfifo((dir / "fifo.wav").c_str(), 0600), 0);
+  EXPECT_FALSE(services.play_sound(u"\\bad\\fifo.wav", SND_ASYNC | SND_LOOP));
+  EXPECT_FALSE(services.play_sound(u"\\bad\\missing.wav", 0));
+  const std::string err = testing::internal::GetCapturedStderr();
+  for (const char* name : names) {
+    const std::string line = std::string("cannot play \"\\bad\\") + name + ".wav\"";
+    EXPECT_EQ(err.find(line), err.rfind(line)) << line << " said more than once:\n" << err;
+    EXPECT_NE(err.find(line), std::string::npos) << line << " not said:\n" << err;
+  }
+  EXPECT_EQ(err.find("missing.wav"), std::string::npos) << "a missing file is the caller's to handle";
+  EXPECT_EQ(err.find("fifo.wav"), std::string::npos) << "a FIFO is no file";
+
   // A header that promises more data than the file holds plays what there is.
   const std::u16string tone = Tone("short.wav", SF_FORMAT_PCM_16, 0.3, 440);
   std::filesystem::resize_file(tree.root() / "sounds/short.wav", 44 + 4 * 4410);

@@ -1,6 +1,7 @@
 // The handheld's paths on the host: separators, case-blind parts, the system folder
 // fallback, the .exe rule, CE_ROOT and the way back to device form.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "ce_device.h"
 #include "test_environment.h"
@@ -98,6 +99,16 @@ TEST_F(DevicePaths, FileAttributesFollowResolution) {
   const DWORD folder = GetFileAttributesW(u"\\My Documents");
   ASSERT_NE(folder, INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(folder & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(DevicePaths, SpecialFilesAreNoFiles) {
+  // A FIFO named as an alarm file would block whoever opens it; as a system file it gives
+  // way to the next system folder's.
+  ASSERT_EQ(mkfifo((tree.root() / "Storage/pipe.wav").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((user() / "alarm3.wav").c_str(), 0600), 0);
+  EXPECT_EQ(GetFileAttributesW(u"\\storage\\pipe.wav"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(ce::ResolveDevicePath(u"\\storage\\pipe.wav"), "");
+  EXPECT_EQ(ce::ResolveDevicePath(u"\\windows\\alarm3.wav"), (system() / "alarm3.wav").string());
 }
 
 // Run from the build tree, the programs find the generated system files.

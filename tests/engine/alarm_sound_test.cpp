@@ -17,6 +17,7 @@ struct SoundCase {
   std::u16string player;
   BOOL shellResult;
   std::vector<std::string> expected;  // the "play" and "shell" calls after StopAlarm's stop
+  std::string unplayable = {};        // the device path the player refuses
 };
 // Test names and failures show the case's name, not its bytes.
 void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.what; }
@@ -32,6 +33,7 @@ TEST_P(StartAlarmTest, PlaysTheRightWay) {
   t.s.UseFileAssociation = c.useFileAssociation;
   t.SetPlayer(c.player);
   Recorded().shellResult = c.shellResult;
+  Recorded().unplayable = c.unplayable;
 
   StartAlarm(hwnd, t.s);
 
@@ -53,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SoundCase{"wave found case blind", u"\\Storage\\Wake.WAV", "/Storage/Wake.WAV", 0, u"\\windows\\wmplayer.exe %1",
                   TRUE, {"play \\storage\\wake.wav 9"}},
+        SoundCase{"unplayable wave", u"\\Storage\\Wake.WAV", "/Storage/Wake.WAV", 0, u"\\windows\\wmplayer.exe %1",
+                  TRUE, {"play \\storage\\wake.wav 9", kFallback}, "\\storage\\wake.wav"},
         SoundCase{"missing mp3", u"\\My Documents\\missing.mp3", "", 0, u"\\windows\\wmplayer.exe %1", TRUE, {kFallback}},
         SoundCase{"association", u"\\My Documents\\Wake.mp3", "/My Documents/Wake.mp3", 1,
                   u"\\windows\\wmplayer.exe %1", TRUE, {"shell open|\\my documents\\wake.mp3| mask=0x400 show=5 owner=1"}},

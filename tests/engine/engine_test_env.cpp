@@ -54,7 +54,7 @@ void WindowChanged(HWND, ce::WindowChange what) {
 // Services: record, then answer as the test asked.
 BOOL PlaySound(LPCWSTR file, UINT flags) {
   g_recorder.calls.push_back(Line("play %s %u", file ? Utf8(file).c_str() : "(none)", flags));
-  return TRUE;
+  return file && Utf8(file) == g_recorder.unplayable ? FALSE : TRUE;
 }
 MMRESULT GetVolume(DWORD* volume) {
   g_recorder.calls.push_back("getvolume");

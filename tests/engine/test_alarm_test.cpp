@@ -46,6 +46,15 @@ TEST_F(TestAlarmTest, WavePlaysOnceAtTheShownVolumeThenRestores) {
   EXPECT_FALSE(StopButtonEnabled());
 }
 
+TEST_F(TestAlarmTest, UnplayableWavePlaysTheDefaultInstead) {
+  CreateDeviceFile("/Storage/Wake.WAV");
+  Recorded().unplayable = "\\storage\\wake.wav";
+  ShowRow(u"\\Storage\\Wake.WAV", 12);
+  TestAlarm(hwnd, 2, t.s);
+  EXPECT_EQ(Calls("play"), (std::vector<std::string>{"play \\storage\\wake.wav 0", "play \\windows\\default.wav 0"}));
+  ExpectRecordUnchanged();
+}
+
 TEST_F(TestAlarmTest, LaunchedFileKeepsTheTestVolumeUntilTheDialogRestores) {
   CreateDeviceFile("/My Documents/Wake.mp3");
   Recorded().volume = kSystemVolume;
