@@ -21,6 +21,14 @@ if [ "$(id -u)" -eq 0 ]; then
   id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user" 2>/dev/null
   id "$user" >/dev/null 2>&1 || { echo "cannot create the plain user $user" >&2; exit 1; }
 fi
+# The user must reach the program: a copy in the open folder, not the build tree, which
+# may lie in root's home.
+if [ -n "$user" ]; then
+  mkdir "$base/bin"
+  cp "$program" "$base/bin/"
+  chmod 755 "$base/bin" "$base/bin/$(basename "$program")"
+  program=$base/bin/$(basename "$program")
+fi
 as_user() { if [ -n "$user" ]; then setpriv --reuid="$user" --regid="$user" --clear-groups -- "$@"; else "$@"; fi; }
 failed=0
 

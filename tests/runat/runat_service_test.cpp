@@ -171,12 +171,11 @@ TEST_F(RunAtService, ProgramThatCannotStartIsDroppedNotRetried) {
 }
 
 // The service run here in the foreground, its standard error kept in `errFile`; its pid.
-pid_t StartForegroundService(const std::string& errFile) {
+pid_t StartForegroundService(const std::string& service, const std::string& errFile) {
   pid_t pid = fork();
   if (pid == 0) {
     int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     dup2(fd, 2);
-    std::string service = std::string(RUNAT_SERVICE_DIR) + "/quorlane-runat";
     execl(service.c_str(), "quorlane-runat", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -210,15 +209,23 @@ std::string FileText(const std::string& path) {
 TEST_F(RunAtService, EntryInAFolderThatCannotChangeFiresOnceAndIsReportedOnce) {
   // Root may change any folder: the service runs as a plain user, as it does for people.
   std::optional<test::PlainUser> user = test::TestPlainUser();
+  std::string service = std::string(RUNAT_SERVICE_DIR) + "/quorlane-runat";
+  std::string marker = marker_;
   if (geteuid() == 0) {
     ASSERT_TRUE(user) << "cannot create the plain test user";
+    // Copies the user can reach: the build tree may lie in root's home.
+    std::filesystem::create_directories(root_ + "/bin");
+    std::filesystem::copy_file(service, root_ + "/bin/quorlane-runat");
+    std::filesystem::copy_file(marker, root_ + "/bin/runat_marker");
+    service = root_ + "/bin/quorlane-runat";
+    marker = root_ + "/bin/runat_marker";
     test::HandOver(root_, *user);
   }
   const std::string err = root_ + "/service.err";
   int exitCode = test::AsPlainUser(user, [&] {
     if (!PrepareEntryFolder(folder_)) return 1;
     Entry entry;
-    entry.app = marker_;
+    entry.app = marker;
     entry.dueMs = NowMs() - 1000;
     entry.env = CapturedEnvironment();
     if (!WriteEntryFile(folder_, entry)) return 2;
@@ -226,13 +233,13 @@ TEST_F(RunAtService, EntryInAFolderThatCannotChangeFiresOnceAndIsReportedOnce) {
     FileLock::TryAcquire(ServiceLockPath(folder_));
     FileLock::TryAcquire(EntriesLockPath(folder_));
     if (chmod(folder_.c_str(), 0500) != 0) return 3;
-    return ServiceExit(StartForegroundService(err), 10000);
+    return ServiceExit(StartForegroundService(service, err), 10000);
   });
   chmod(folder_.c_str(), 0700);
   EXPECT_EQ(exitCode, 0) << "-1: the service did not leave";
   EXPECT_EQ(MarkerLines().size(), 1u) << "an entry fires once";
   EXPECT_EQ(CountOf(FileText(err), "cannot change"), 1) << FileText(err);
-  EXPECT_TRUE(EntryExists(marker_)) << "the folder kept it";
+  EXPECT_TRUE(EntryExists(marker)) << "the folder kept it";
 }
 
 TEST_F(RunAtService, SpecialFileNamedAsAnEntryDoesNotStopTheOthers) {
