@@ -6,7 +6,7 @@
 //  - each part is matched exactly first, else without regard to case, as the handheld's
 //    file system did;
 //  - `\windows\NAME` that is not under CE_ROOT falls back to the layer's system folders
-//    (SystemFolders(), in order);
+//    (SystemFolders(), in order), and `\windows` itself to the first of them that exists;
 //  - a last part ending in `.exe` also finds the executable without that ending
 //    (`\usr\bin\mpv.exe` is `/usr/bin/mpv`).
 #pragma once

@@ -123,6 +123,11 @@ bool NamesSystemFile(const std::vector<std::string>& parts) {
   return parts.size() >= 2 && Folded(parts[0]) == u"windows";
 }
 
+// `\windows` itself: where a chooser for a system file starts.
+bool NamesSystemFolder(const std::vector<std::string>& parts) {
+  return parts.size() == 1 && Folded(parts[0]) == u"windows";
+}
+
 }  // namespace
 
 std::string DeviceRoot() {
@@ -136,9 +141,11 @@ std::string DeviceRoot() {
 std::string ResolveDevicePath(const std::u16string& devicePath) {
   const std::vector<std::string> parts = SplitDeviceParts(ce_utf16_to_utf8(devicePath));
   std::string host = FindUnder(DeviceRoot(), parts, 0);
-  if (host.empty() && NamesSystemFile(parts)) {
+  if (host.empty() && (NamesSystemFile(parts) || NamesSystemFolder(parts))) {
     for (const std::string& folder : SystemFolders()) {
       host = FindUnder(folder, parts, 1);
+      // The folder itself counts only where it exists.
+      if (!host.empty() && parts.size() == 1 && !std::filesystem::is_directory(host)) host.clear();
       if (!host.empty()) break;
     }
   }

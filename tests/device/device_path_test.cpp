@@ -78,6 +78,16 @@ TEST_F(DevicePaths, HostPathsComeBackInDeviceForm) {
   }
 }
 
+TEST_F(DevicePaths, TheSystemFolderItselfIsTheFirstOneThatExists) {
+  // The device's own \windows first; without it, the user's, then the installed one.
+  EXPECT_EQ(ce::ResolveDevicePath(u"\\windows"), (tree.root() / "windows").string());
+  fs::remove_all(tree.root() / "windows");
+  EXPECT_EQ(ce::ResolveDevicePath(u"\\Windows"), user().string());
+  fs::remove_all(user());
+  EXPECT_EQ(ce::ResolveDevicePath(u"\\windows"), system().string());
+  EXPECT_FALSE(ce::IsSystemFilePath(u"\\windows"));
+}
+
 TEST_F(DevicePaths, WithoutCeRootTheDeviceIsTheHostFileSystem) {
   tree.env().Set("CE_ROOT", std::nullopt);
   const fs::path file = tree.root() / "My Documents/Wake Up.MP3";

@@ -111,7 +111,7 @@ TEST_F(QtServices, FileChooserStartsInTheDeviceFolderAndReturnsTheDevicePath) {
     bool accept;
     BOOL expected;
   };
-  for (Case c : {Case{260, true, TRUE}, Case{20, true, FALSE}, Case{260, false, FALSE}}) {
+  for (Case c : {Case{260, true, TRUE}, Case{260, false, FALSE}}) {
     SCOPED_TRACE(c.maxFile);
     WCHAR file[260] = u"unchanged";
     OPENFILENAMEW ofn{};
@@ -174,6 +174,56 @@ TEST_F(QtServices, ColourChooserStartsOnTheColourAndHandsCustomColoursBack) {
     EXPECT_EQ(cc.rgbResult, accept ? RGB(50, 60, 70) : RGB(10, 20, 30));
     EXPECT_EQ(custom[3], RGB(255, 0, 0));
     EXPECT_EQ(custom[0], RGB(1, 2, 3));
+  }
+}
+
+TEST_F(QtServices, AFileTheDeviceCannotNameIsRefusedWithAMessageAndTheChooserComesBack) {
+  HWND owner = ShowControlsDialog();
+  std::filesystem::path root = std::getenv("CE_ROOT");
+  std::filesystem::path outside = root.parent_path() / "outside-the-device";
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "wake.wav") << "x";
+  std::filesystem::create_directories(root / "My Documents");
+  std::ofstream(root / "My Documents" / "a-rather-long-file-name.wav") << "x";
+  struct Case {
+    const char* what;
+    std::filesystem::path chosen;
+    DWORD maxFile;
+    const char* saying;  // part of the message
+  };
+  const Case cases[] = {
+      {"outside CE_ROOT", outside / "wake.wav", 260, "outside the folder the programs see as the device"},
+      {"longer than the buffer", root / "My Documents" / "a-rather-long-file-name.wav", 20, "longer than the 19 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WCHAR file[260] = u"unchanged";
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = owner;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = c.maxFile;
+    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST;
+    QString message;
+    int choosers = 0;
+    const QString chosen = QString::fromStdString(c.chosen.string());
+    std::function<void(QFileDialog*)> answer = [&](QFileDialog* dialog) {
+      // The first time a file the device cannot take; the second time the person gives up.
+      if (++choosers > 1) return dialog->reject();
+      dialog->setDirectory(QString::fromStdString(c.chosen.parent_path().string()));
+      dialog->selectFile(chosen);
+      AnswerWhenShown<QMessageBox>([&](QMessageBox* box) {
+        message = box->text();
+        AnswerWhenShown<QFileDialog>(answer);
+        box->accept();
+      });
+      static_cast<QDialog*>(dialog)->accept();
+    };
+    AnswerWhenShown<QFileDialog>(answer);
+    EXPECT_EQ(ce::Services().open_file_name(&ofn), FALSE);
+    EXPECT_EQ(choosers, 2);
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.saying))) << message.toStdString();
+    EXPECT_EQ(std::u16string(file), u"unchanged");
   }
 }
 

@@ -38,6 +38,21 @@ std::u16string DevicePathFromHost(const QString& hostPath) {
   return HostToDevicePath(QDir::cleanPath(hostPath).toStdString());
 }
 
+QString UnusableChoice(const QString& hostPath, const std::u16string& devicePath, DWORD maxFile) {
+  if (devicePath.empty()) {
+    const QString root = QString::fromStdString(DeviceRoot());
+    return QStringLiteral("\"%1\" lies outside the folder the programs see as the device (%2), so they "
+                          "cannot name it. Choose a file inside %2.")
+        .arg(QDir::toNativeSeparators(hostPath), root.isEmpty() ? QStringLiteral("/") : root);
+  }
+  if (devicePath.size() + 1 > maxFile)
+    return QStringLiteral("The path \"%1\" is longer than the %2 characters a file name may have here. "
+                          "Choose a file with a shorter path.")
+        .arg(QString::fromStdU16String(devicePath))
+        .arg(maxFile - 1);
+  return {};
+}
+
 BOOL ChooseOpenFile(OPENFILENAMEW* ofn) {
   if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
   QFileDialog dialog(DesktopParentFor(ofn->hwndOwner));
@@ -55,12 +70,19 @@ BOOL ChooseOpenFile(OPENFILENAMEW* ofn) {
     QString folder = HostPathFromDevice(ofn->lpstrInitialDir);
     if (QFileInfo(folder).isDir()) dialog.setDirectory(folder);
   }
-  if (RunModal(dialog, ofn->hwndOwner) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
-
-  std::u16string chosen = DevicePathFromHost(dialog.selectedFiles().front());
-  // A file the handheld cannot name, or a path longer than the caller's buffer (with its
-  // terminator), returns nothing.
-  if (chosen.empty() || chosen.size() + 1 > ofn->nMaxFile) return FALSE;
+  std::u16string chosen;
+  for (;;) {
+    if (RunModal(dialog, ofn->hwndOwner) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
+    const QString host = dialog.selectedFiles().front();
+    chosen = DevicePathFromHost(host);
+    // A file the handheld cannot name, or a path longer than the caller's buffer (with its
+    // terminator), cannot be taken: the person hears why and chooses again (or cancels,
+    // and the field keeps what it had).
+    const QString why = UnusableChoice(host, chosen, ofn->nMaxFile);
+    if (why.isEmpty()) break;
+    std::u16string text = why.toStdU16String();
+    ShowMessageBox(ofn->hwndOwner, text.c_str(), u"File not usable", MB_OK | MB_ICONEXCLAMATION);
+  }
   std::copy(chosen.begin(), chosen.end(), ofn->lpstrFile);
   ofn->lpstrFile[chosen.size()] = u'\0';
   size_t slash = chosen.find_last_of(u'\\');

@@ -22,5 +22,8 @@ std::vector<QString> NameFiltersFrom(LPCWSTR filter);
 // and a host path in the handheld's form (empty when it cannot be named).
 QString HostPathFromDevice(const std::u16string& devicePath);
 std::u16string DevicePathFromHost(const QString& hostPath);
+// Why a chosen file cannot be handed back (outside the device, or too long for `maxFile`
+// characters with the terminator); empty when it can.
+QString UnusableChoice(const QString& hostPath, const std::u16string& devicePath, DWORD maxFile);
 
 }  // namespace ce::qt
