@@ -86,8 +86,12 @@ void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
   const double emboldening = LostBoldStrength(painter.font());
   int top = area.top();
   if (centreVertically) top += (area.height() - lineHeight * int(lines.size())) / 2;
-  for (const QString& line : lines) {
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString& line = lines[i];
     QRect lineRect(area.left(), top, area.width(), lineHeight);
+    // A wrapped line the control has no room for is left out rather than shown as a
+    // sliver over the control below; the first line is always drawn.
+    if (i > 0 && lineRect.bottom() > area.bottom() && !centreVertically) break;
     if (emboldening > 0) DrawEmboldenedLine(painter, lineRect, line, horizontal, metrics, emboldening);
     else painter.drawText(lineRect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine), line);
     top += lineHeight;

@@ -27,7 +27,7 @@ std::optional<QColor> AskDialogBackground(HWND dialog);
 QString WithoutMnemonics(const QString& text);
 // The text in lines as the core lays out a static of `staticStyle` (SS_LEFTNOWORDWRAP: only
 // "\n" breaks), drawn one under the other from the top of `area` or centred in it, each
-// aligned on its own.
+// aligned on its own; a line after the first that does not fit whole is not drawn.
 void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
                    Qt::Alignment horizontal, bool centreVertically,
                    DWORD staticStyle = SS_LEFTNOWORDWRAP);
