@@ -5,6 +5,9 @@
 # in the first build: they pass under the sanitizers too, but spend their time waiting on
 # real clocks, not in our code. SANITIZE=0 leaves the second build out.
 set -euo pipefail
+# Everything the tests need is installed below, so a service that does not start is a
+# failure here, not a skip.
+export CI=${CI:-true}
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
 build=${BUILD_DIR:-$top/build}
