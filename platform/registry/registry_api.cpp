@@ -8,6 +8,7 @@
 
 #include "cestring.h"
 #include "registry_model.h"
+#include "registry_writer.h"
 #include "winuser.h"
 #include "winreg.h"
 
@@ -83,9 +84,10 @@ HKEY AddOpenKey(OpenKey key) {
 
 LONG Commit(OpenKey& key) {
   if (!key.create && key.pending.empty()) return ERROR_SUCCESS;
-  const bool ok = CommitStore([&key](Store& store) {
-    StoredKey& stored = store.FindOrAddKey(key.view.path);
-    for (PendingEdit& edit : key.pending) {
+  // A copy: the writer may apply it after the key is gone.
+  const bool ok = CommitOrQueue([path = key.view.path, edits = key.pending](Store& store) {
+    StoredKey& stored = store.FindOrAddKey(path);
+    for (const PendingEdit& edit : edits) {
       if (edit.value) {
         stored.SetValue(*edit.value);
       } else {
@@ -106,7 +108,7 @@ LONG OpenOrCreate(HKEY parent, LPCWSTR sub, bool create, HKEY* result, LPDWORD d
   const std::optional<std::u16string> path = ResolvePath(parent, sub);
   if (!path) return parent == HKEY_CURRENT_USER || FindOpenKey(parent) ? ERROR_INVALID_PARAMETER
                                                                          : ERROR_INVALID_HANDLE;
-  const std::shared_ptr<const Store> store = ReadCurrentStore();
+  const std::shared_ptr<const Store> store = ReadStoreWithQueued();
   OpenKey key;
   if (const StoredKey* found = store->FindKey(*path)) {
     key.view = *found;
@@ -196,10 +198,15 @@ LONG RegFlushKey(HKEY key) {
   LONG result;
   {
     std::lock_guard<std::mutex> guard(gMutex);
-    if (key == HKEY_CURRENT_USER) return ERROR_SUCCESS;
-    OpenKey* open = FindOpenKey(key);
-    result = open ? Commit(*open) : ERROR_INVALID_HANDLE;
+    if (key == HKEY_CURRENT_USER) {
+      result = ERROR_SUCCESS;
+    } else {
+      OpenKey* open = FindOpenKey(key);
+      result = open ? Commit(*open) : ERROR_INVALID_HANDLE;
+    }
   }
+  // On disk when it says so, also for the saves written behind the caller.
+  if (result == ERROR_SUCCESS && !FlushQueuedCommits()) result = ERROR_ACCESS_DENIED;
   return NoticeFailedSave(result);
 }
 

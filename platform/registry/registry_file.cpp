@@ -292,6 +292,13 @@ std::shared_ptr<const Store> ReadCurrentStore() {
   return result == LoadResult::ok ? store : std::make_shared<const Store>();
 }
 
+std::shared_ptr<const Store> ReadCurrentStoreWithoutWaiting() {
+  std::shared_ptr<const Store> store;
+  std::string failure;
+  if (LoadStore(store, false, failure) == LoadResult::ok) return store;
+  return ReadCurrentStore();
+}
+
 Store ReadStore() { return *ReadCurrentStore(); }
 
 bool CommitStore(const std::function<void(Store&)>& edit) {

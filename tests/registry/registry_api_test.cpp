@@ -4,6 +4,7 @@
 
 #include "ce_registry.h"
 #include "registry_test_env.h"
+#include "registry_writer.h"
 #include "windows.h"
 
 namespace {
@@ -171,6 +172,25 @@ TEST_F(RegistryApi, WritesReachTheFileOnFlushOrCloseAndKeepOtherKeys) {
   EXPECT_NE(file.find("\"AlarmEnabled\"=dword:00000005"), std::string::npos) << file;
   EXPECT_NE(file.find("\"AlarmEnabled\"=dword:00000003"), std::string::npos) << file;
   EXPECT_EQ(RegCloseKey(timer), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(RegistryApi, SavesWrittenBehindAreReadBackAtOnceAndOnDiskOnceFlushed) {
+  ce::registry::SetWriteBehind(true);
+  for (BYTE n = 1; n <= 50; ++n) {
+    HKEY key = Create();
+    Set(key, u"AlarmLengthSec", REG_DWORD, {n, 0, 0, 0});
+    ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    // This process reads its own save, whether or not the writer has landed it.
+    key = Create();
+    DWORD value = 0, size = sizeof value;
+    ASSERT_EQ(RegQueryValueExW(key, u"AlarmLengthSec", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, n);
+    RegCloseKey(key);
+  }
+  ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+  EXPECT_NE(ReadStoreFile().find("\"AlarmLengthSec\"=dword:00000032"), std::string::npos) << ReadStoreFile();
+  ce::registry::SetWriteBehind(false);
 }
 
 TEST_F(RegistryApi, ListingForTheScriptDriver) {

@@ -1,11 +1,15 @@
 // A saving process killed at any moment leaves a store that parses and holds one whole
-// save: the one before or the one being written.
+// save: the one before or the one being written; with saves written behind the caller,
+// also no older one than the last a flush said was on disk.
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <random>
 
+#include "registry_writer.h"
 #include "settings_test_env.h"
 
 namespace {
@@ -53,7 +57,15 @@ LONG StatusSave(const AppSettings& s) {
   return whole ? n : -1;
 }
 
-TEST_F(SettingsCrash, KilledSaverLeavesOneWholeSave) {
+class SettingsCrashModes : public SettingsCrash, public testing::WithParamInterface<bool> {};
+
+TEST_P(SettingsCrashModes, KilledSaverLeavesOneWholeSave) {
+  const bool writeBehind = GetParam();
+  // The save number the child last saw flushed to disk, shared across the fork.
+  auto* acknowledged = static_cast<std::atomic<LONG>*>(
+      mmap(nullptr, sizeof(std::atomic<LONG>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(acknowledged, MAP_FAILED);
+  new (acknowledged) std::atomic<LONG>(0);
   LoadAll();
   MakeSave(gAppSettings, 1);
   SaveOptions(gAppSettings);
@@ -68,10 +80,12 @@ TEST_F(SettingsCrash, KilledSaverLeavesOneWholeSave) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ce::registry::SetWriteBehind(writeBehind);
       for (LONG n = first;; ++n) {
         MakeSave(gAppSettings, n);
         SaveOptions(gAppSettings);
         SaveStatus(gAppSettings);
+        if (writeBehind && n % 8 == 0 && RegFlushKey(HKEY_CURRENT_USER) == ERROR_SUCCESS) *acknowledged = n;
       }
     }
     usleep(std::uniform_int_distribution<int>(0, 20000)(random));
@@ -90,14 +104,24 @@ TEST_F(SettingsCrash, KilledSaverLeavesOneWholeSave) {
     ASSERT_NE(statusSave, -1) << "status mixed from two saves";
     EXPECT_GE(options, lastOptions);
     EXPECT_GE(statusSave, lastStatus);
+    EXPECT_GE(statusSave, acknowledged->load()) << "a save said to be on disk was lost";
     // The status of save n is written after its options.
     EXPECT_LE(statusSave, options);
     lastOptions = options;
     lastStatus = statusSave;
   }
+  if (writeBehind) {
+    EXPECT_GT(acknowledged->load(), 0) << "no flush was ever acknowledged";
+  }
   for (const auto& entry : std::filesystem::directory_iterator(StoreFolder())) {
     EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos);
   }
+  munmap(acknowledged, sizeof(std::atomic<LONG>));
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, SettingsCrashModes, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WrittenBehind" : "Synchronous";
+                         });
 
 }  // namespace
