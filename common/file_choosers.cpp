@@ -7,9 +7,6 @@
 
 namespace {
 
-// The file edit of each channel, the same in both programs' alarm dialogs.
-const int kAlarmFileEdit[4] = {1018, 1008, 1013, 1023};
-
 const WCHAR kAlarmFilter[] =
     u"Alarm Files\0*.wav;*.mp3;*.wma;*.m3u;*.asx;*.m3u\0"
     u"Wave File (*.wav)\0*.wav\0"
@@ -61,12 +58,12 @@ bool ShowOpenFileDialog(HWND owner, int editId, LPCWSTR filter, DWORD maxFile, L
 }  // namespace
 
 void ChooseAlarmFile(HWND dialog, int channel) {
-  if (channel < 0 || channel > 3) return;
+  if (channel < 0 || channel >= ALARM_CHANNELS) return;
   WCHAR file[MAX_PATH] = {};
-  if (!ShowOpenFileDialog(dialog, kAlarmFileEdit[channel], kAlarmFilter, MAX_PATH,
+  if (!ShowOpenFileDialog(dialog, program::kAlarmFileEdit[channel], kAlarmFilter, MAX_PATH,
                           u"Open an alarm file...", file))
     return;
-  SetDlgItemTextW(dialog, kAlarmFileEdit[channel], file);
+  SetDlgItemTextW(dialog, program::kAlarmFileEdit[channel], file);
 }
 
 void ChooseExternalPlayer(HWND dialog) {
