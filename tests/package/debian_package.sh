@@ -75,7 +75,18 @@ grep -qx 'Exec=/usr/bin/quorlane-runat' /etc/xdg/autostart/quorlane-runat.deskto
 expect_information_requests /usr/bin
 expect_alarm_from_folder /usr/bin /usr/libexec/quorlane/windows
 
-# Removed: every file and folder the package brought is gone (shared folders such as
+# Removed but not purged: the autostart entry stays (a conffile) and the session must
+# skip it, since the service it names is gone.
+apt-get remove -y -q -o DPkg::Lock::Timeout=300 quorlane-alarms >"$out/apt.log" 2>&1 ||
+  fail "apt-get remove: $(tail -n 20 "$out/apt.log")"
+kept=/etc/xdg/autostart/quorlane-runat.desktop
+if [ -e "$kept" ]; then
+  try=$(sed -n 's/^TryExec=//p' "$kept")
+  [ -n "$try" ] && [ ! -e "$try" ] || fail "after removal the autostart entry would still run: $(grep "^Exec=" "$kept")"
+  echo "removed, not purged: the autostart entry is skipped (TryExec=$try is gone)"
+fi
+
+# Purged: every file and folder the package brought is gone (shared folders such as
 # /usr/bin stay, they belong to the system).
 apt-get purge -y -q -o DPkg::Lock::Timeout=300 quorlane-alarms >"$out/apt.log" 2>&1 ||
   fail "apt-get purge: $(tail -n 20 "$out/apt.log")"
