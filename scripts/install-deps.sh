@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-wine
   xdotool
   qt6-wayland weston libcap2-bin
-  dpkg-dev lintian desktop-file-utils appstream man-db hicolor-icon-theme
+  dpkg-dev file lintian desktop-file-utils appstream man-db hicolor-icon-theme
   openbox dunst python3-pyatspi
   faketime tzdata passwd
 )
