@@ -14,31 +14,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 PROGRAM=$1 SOUND_WATCH=$2 SHOTS=${3:-}
 # shellcheck source=session.sh
 . "$here/session.sh"
-for tool in xdotool xprop openbox dunst dunstctl dbus-monitor; do
-  command -v $tool >/dev/null || missing "$tool is not installed"
-done
+for tool in xdotool xprop openbox; do command -v $tool >/dev/null || missing "$tool is not installed"; done
 CHECK1="157 74"
 
 make_tree
 start_sound
-trap 'kill ${DESKTOP_PIDS:-} 2>/dev/null; end_run' EXIT
-
-# The server's context menu is a dmenu-like program: this one picks the "Stop Alarm" line.
-cat >"$RUN/pick-stop" <<'PICK'
-#!/bin/sh
-grep -m 1 'Stop Alarm'
-PICK
-chmod +x "$RUN/pick-stop"
-mkdir -p "$RUN/dunst"
-printf '[global]\n    dmenu = %s\n    follow = none\n' "$RUN/pick-stop" >"$RUN/dunst/dunstrc"
 
 openbox --sm-disable >"$RUN/openbox.log" 2>&1 &
 DESKTOP_PIDS="$!"
-dbus-monitor "interface='org.freedesktop.Notifications'" >"$RUN/bus.log" 2>&1 &
-DESKTOP_PIDS="$DESKTOP_PIDS $!"
-dunst -config "$RUN/dunst/dunstrc" >"$RUN/dunst.log" 2>&1 &
-DESKTOP_PIDS="$DESKTOP_PIDS $!"
-wait_for 5 'dunstctl is-paused >/dev/null 2>&1' || fail "dunst did not come up: $(cat "$RUN/dunst.log")"
+start_notification_server
 
 seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmTime0"=dword:00000014'
 start_program "$PROGRAM"

@@ -42,6 +42,7 @@ end_run() {
   pid=$(cat "$XDG_STATE_HOME/quorlane/runat/.lock" 2>/dev/null)
   case "$pid" in '' | *[!0-9]*) ;; *) kill "$pid" 2>/dev/null ;; esac
   [ -n "${WATCH_PID:-}" ] && kill "$WATCH_PID" 2>/dev/null
+  [ -n "${DESKTOP_PIDS:-}" ] && kill $DESKTOP_PIDS 2>/dev/null
   [ -n "${PULSE_DIR:-}" ] && "$FIXTURES/pulse-server.sh" stop "$PULSE_DIR" >/dev/null
   sleep 0.2
   rm -rf "$RUN"
@@ -199,3 +200,53 @@ expect_cold_start() {
   wait_window "$1" 5 || fail "the service's cold start shows no window"
   tr '\0' ' ' </proc/"$WINDOW_PID"/cmdline | grep -q AppRunAtTime || fail "the started program lacks AppRunAtTime"
 }
+
+# A notification server on the session bus (dunst, drawing on the X display) and a record
+# of the bus's notification calls in $RUN/bus.log. The server's context menu is a dmenu-like
+# program: this one picks the "Stop Alarm" line, as a person would.
+start_notification_server() {
+  local tool
+  for tool in dunst dunstctl dbus-monitor; do command -v $tool >/dev/null || missing "$tool is not installed"; done
+  cat >"$RUN/pick-stop" <<'PICK'
+#!/bin/sh
+grep -m 1 'Stop Alarm'
+PICK
+  chmod +x "$RUN/pick-stop"
+  mkdir -p "$RUN/dunst"
+  printf '[global]\n    dmenu = %s\n    follow = none\n' "$RUN/pick-stop" >"$RUN/dunst/dunstrc"
+  dbus-monitor "interface='org.freedesktop.Notifications'" >"$RUN/bus.log" 2>&1 &
+  DESKTOP_PIDS="${DESKTOP_PIDS:-} $!"
+  dunst -config "$RUN/dunst/dunstrc" >"$RUN/dunst.log" 2>&1 &
+  DESKTOP_PIDS="$DESKTOP_PIDS $!"
+  wait_for 5 'dunstctl is-paused >/dev/null 2>&1' || fail "dunst did not come up: $(cat "$RUN/dunst.log")"
+}
+
+# weston's headless backend in the run's runtime folder; Qt programs then start on it.
+start_weston() {
+  local tool
+  for tool in weston weston-screenshooter; do command -v $tool >/dev/null || missing "$tool is not installed"; done
+  ls /usr/lib/*/qt6/plugins/platforms/libqwayland* >/dev/null 2>&1 || missing "qt6-wayland is not installed"
+  weston --backend=headless-backend.so --socket=wl-alarm --width=480 --height=700 --use-pixman --debug \
+    --idle-time=0 >"$RUN/weston.log" 2>&1 &
+  DESKTOP_PIDS="${DESKTOP_PIDS:-} $!"
+  wait_for 10 '[ -S "$XDG_RUNTIME_DIR/wl-alarm" ]' || missing "weston did not start: $(tail -n 5 "$RUN/weston.log")"
+  export WAYLAND_DISPLAY=wl-alarm QT_QPA_PLATFORM=wayland
+}
+
+# wayland_shot NAME: weston's whole output as SHOTS/NAME.png (or a scratch file).
+wayland_shot() {
+  local dir=$RUN/shots before
+  mkdir -p "$dir"
+  before=$(ls "$dir" | wc -l)
+  (cd "$dir" && weston-screenshooter >/dev/null 2>&1)
+  wait_for 5 '[ "$(ls "$dir" | wc -l)" -gt "$before" ]' || fail "weston-screenshooter wrote no picture"
+  local png
+  png=$(ls -t "$dir"/*.png | head -n 1)
+  # A shown window is more than the one colour of an empty output.
+  [ "$(convert "$png" -format '%k' info:)" -gt 20 ] || fail "$1: the output shows no window"
+  if [ -n "$SHOTS" ]; then
+    cp "$png" "$SHOTS/$1.png"
+    echo "screenshot $SHOTS/$1.png"
+  fi
+}
+

@@ -15,43 +15,14 @@ FIXTURES=$(cd "$here/../fixtures" && pwd)
 TICORA=$1 BELVAN=$2 SOUND_WATCH=$3 SHOTS=${4:-}
 # shellcheck source=session.sh
 . "$here/session.sh"
-for tool in weston weston-screenshooter; do command -v $tool >/dev/null || missing "$tool is not installed"; done
-[ -d /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms ] && ls /usr/lib/*/qt6/plugins/platforms/libqwayland* >/dev/null 2>&1 ||
-  missing "qt6-wayland is not installed"
 
 make_tree
 unset DISPLAY
 start_sound
 
-# weston in the run's private runtime folder, a bus for nothing else to autolaunch.
+# A bus for nothing else to autolaunch; weston in the run's private runtime folder.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$RUN/no-bus"
-weston --backend=headless-backend.so --socket=wl-alarm --width=480 --height=700 --use-pixman --debug \
-  --idle-time=0 >"$RUN/weston.log" 2>&1 &
-WESTON_PID=$!
-stop_weston() {
-  kill "$WESTON_PID" 2>/dev/null
-  end_run
-}
-trap stop_weston EXIT
-wait_for 10 '[ -S "$XDG_RUNTIME_DIR/wl-alarm" ]' || missing "weston did not start: $(tail -n 5 "$RUN/weston.log")"
-export WAYLAND_DISPLAY=wl-alarm QT_QPA_PLATFORM=wayland
-
-# wayland_shot NAME: weston's whole output as SHOTS/NAME.png (or a scratch file).
-wayland_shot() {
-  local dir=$RUN/shots before
-  mkdir -p "$dir"
-  before=$(ls "$dir" | wc -l)
-  (cd "$dir" && weston-screenshooter >/dev/null 2>&1)
-  wait_for 5 '[ "$(ls "$dir" | wc -l)" -gt "$before" ]' || fail "weston-screenshooter wrote no picture"
-  local png
-  png=$(ls -t "$dir"/*.png | head -n 1)
-  # A shown window is more than the one colour of an empty output.
-  [ "$(convert "$png" -format '%k' info:)" -gt 20 ] || fail "$1: the output shows no window"
-  if [ -n "$SHOTS" ]; then
-    cp "$png" "$SHOTS/$1.png"
-    echo "screenshot $SHOTS/$1.png"
-  fi
-}
+start_weston
 
 # run_program BINARY NAME ZERO_MS: starts it, checks its window and its alarm, ends it.
 run_program() {
