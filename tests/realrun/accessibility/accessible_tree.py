@@ -71,17 +71,8 @@ def matches(row, want):
     return True
 
 
-def main():
-    program, table = sys.argv[1], sys.argv[2]
-    title = sys.argv[3] if len(sys.argv) > 3 else None
-    app = application(program)
-    if app is None:
-        print("no application %s on the accessibility bus" % program)
-        return 1
-    root = window(app, title) if title else app
-    if root is None:
-        print("no window titled %r" % title)
-        return 1
+def first_mismatch(root, table):
+    """The first expected row not met in order, with the dump; None when all are met."""
     dump = []
     rows(root, dump)
     at = 0
@@ -89,13 +80,31 @@ def main():
         while at < len(dump) and not matches(dump[at], want):
             at += 1
         if at == len(dump):
-            print("not found in order: %s | %s | %s" % (want[0], want[1], ",".join(want[2])))
-            for role, name, held in dump:
-                print("  %s | %s | %s" % (role, name, ",".join(sorted(held))))
-            return 1
+            return want, dump
         at += 1
-    print("%s: %s matched" % (program, table.rsplit("/", 1)[-1]))
-    return 0
+    return None
+
+
+def main():
+    program, table = sys.argv[1], sys.argv[2]
+    title = sys.argv[3] if len(sys.argv) > 3 else None
+    app = application(program)
+    if app is None:
+        print("no application %s on the accessibility bus" % program)
+        return 1
+    # The tree follows the program a moment later on a busy machine: look again a while.
+    for attempt in range(50):
+        root = window(app, title) if title else app
+        mismatch = first_mismatch(root, table) if root is not None else ((title, "", []), [])
+        if mismatch is None:
+            print("%s: %s matched" % (program, table.rsplit("/", 1)[-1]))
+            return 0
+        time.sleep(0.2)
+    want, dump = mismatch
+    print("not found in order: %s | %s | %s" % (want[0], want[1], ",".join(want[2])))
+    for role, name, held in dump:
+        print("  %s | %s | %s" % (role, name, ",".join(sorted(held))))
+    return 1
 
 
 sys.exit(main())
