@@ -261,8 +261,6 @@ HWND SetFocus(HWND hwnd) {
   return previous;
 }
 
-HWND GetFocus() { return FindWindowRecord(g_focus) ? g_focus : nullptr; }
-
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
   for (HWND h : TopLevelList()) {
     Window* w = FindWindowRecord(h);
