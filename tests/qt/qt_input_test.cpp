@@ -20,6 +20,7 @@
 #include "qt_edit_views.h"
 #include "qt_geometry.h"
 #include "qt_menu_strip.h"
+#include "qt_mnemonics.h"
 #include "qt_mirror.h"
 #include "qt_test_support.h"
 
@@ -408,4 +409,44 @@ TEST_F(QtInput, F10OpensTheFirstDropDownAndArrowsMoveToTheNext) {
   }
   EXPECT_TRUE(fileOpened);
   EXPECT_TRUE(toolOpened);
+}
+
+TEST(QtMnemonics, EachLabelOfARowGetsALetterNoEarlierOneTook) {
+  const QStringList labels{QStringLiteral("File"), QStringLiteral("Tool"), QStringLiteral("Alarm..."),
+                           QStringLiteral("Start All"), QStringLiteral("Stop All"), QStringLiteral("Font..."),
+                           QStringLiteral("--")};
+  // Word starts first; "Stop All" finds S and A taken (and t, by "Tool") and takes its o,
+  // "Font..." then its n; a label without letters gets none.
+  const std::vector<int> expected{0, 0, 0, 0, 2, 2, -1};
+  EXPECT_EQ(ce::qt::MnemonicPositions(labels), expected);
+}
+
+TEST_F(QtInput, AltAndALetterOpenADropDownAndALetterInItChoosesTheItem) {
+  HWND dialog = ShowControlsDialog();
+  SHMENUBARINFO info{};
+  info.cbSize = 36;
+  info.hwndParent = dialog;
+  info.nToolBarId = kMainBar;
+  info.hInstRes = GetModuleHandleW(nullptr);
+  ASSERT_TRUE(SHCreateMenuBar(&info));
+  Pump();
+  QToolButton* fileButton = StripButton(dialog, QStringLiteral("File"));
+  ASSERT_NE(fileButton, nullptr);
+  // The underline is drawing only: the button's text stays the core's.
+  EXPECT_EQ(fileButton->text(), QStringLiteral("File"));
+  QMenu* file = fileButton->menu();
+  bool opened = false;
+  WhenReady([file] { return file->isVisible(); }, [&opened, file] {
+    opened = true;
+    QTest::keyClick(file, Qt::Key_L);  // "Lock"
+  });
+  Recorded().seen.clear();
+  ce::qt::DesktopWindowOf(dialog)->activateWindow();
+  QTest::keyClick(ce::qt::DesktopWindowOf(dialog), Qt::Key_F, Qt::AltModifier);
+  for (int i = 0; i < 200 && CodesFor(int(kLockCommand)).empty(); ++i) {
+    Pump();
+    QTest::qWait(5);
+  }
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(CodesFor(int(kLockCommand)).size(), 1u);
 }

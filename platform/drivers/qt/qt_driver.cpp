@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QStyle>
+#include <QStyleFactory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "qt_fonts.h"
 #include "qt_icons.h"
 #include "qt_mirror.h"
+#include "qt_mnemonics.h"
 #include "qt_services.h"
 #include "registry_writer.h"
 
@@ -77,7 +79,7 @@ void EnsureApplication() {
   g_app->setQuitOnLastWindowClosed(false);
   // One light palette for every window: the panels paint their stored colours on it, and a
   // dark desktop theme must not turn the dialogs dark beside them.
-  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication::setStyle(qt::MnemonicDrawingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   QApplication::setPalette(QApplication::style()->standardPalette());
   // When the display goes away Qt prints why once and ends the process with status 1.
   QString program = QFileInfo(QString::fromLocal8Bit(ProgramPath())).baseName().toLower();

@@ -2,6 +2,7 @@
 #include "qt_menu_strip.h"
 
 #include <QCursor>
+#include <QShortcut>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QShowEvent>
@@ -11,8 +12,10 @@
 
 #include "qt_geometry.h"
 #include "qt_input.h"
+#include "qt_mnemonics.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace ce::qt {
 namespace {
@@ -41,6 +44,22 @@ class UpwardMenu : public QMenu {
       strip_->OpenNeighbourOf(this, left ? -1 : 1);
       return;
     }
+    // An item's mnemonic letter chooses it (its text has no "&": the underline is drawn).
+    if (event->modifiers() == Qt::NoModifier && !event->text().isEmpty()) {
+      const QChar letter = event->text().front().toLower();
+      for (QAction* action : actions()) {
+        const QVariant mnemonic = action->property("ceMnemonic");
+        if (!mnemonic.isValid() || !action->isEnabled() || MnemonicLetter(action->text(), mnemonic.toInt()) != letter)
+          continue;
+        if (action->menu()) {
+          setActiveAction(action);
+          return;
+        }
+        hide();
+        action->trigger();
+        return;
+      }
+    }
     QMenu::keyPressEvent(event);
   }
 
@@ -55,18 +74,35 @@ class UpwardMenu : public QMenu {
   MenuStrip* strip_;
 };
 
+// Alt and the button's mnemonic letter, anywhere in its window.
+void AddMnemonicKey(QToolButton* button, int mnemonic, std::function<void()> act) {
+  const QChar letter = MnemonicLetter(button->text(), mnemonic);
+  if (letter.isNull()) return;
+  auto* key = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(letter.toUpper().unicode()))), button);
+  key->setContext(Qt::WindowShortcut);
+  QObject::connect(key, &QShortcut::activated, button, std::move(act));
+}
+
 }  // namespace
 
 void FillMenu(QMenu* menu, HMENU source, HWND owner) {
   menu->clear();
-  for (const MenuItemState& item : MenuItems(source)) {
+  const std::vector<MenuItemState> items = MenuItems(source);
+  QStringList labels;
+  for (const MenuItemState& item : items)
+    if (!item.separator) labels << QString::fromStdU16String(item.text);
+  const std::vector<int> mnemonics = MnemonicPositions(labels);
+  size_t labelled = 0;
+  for (const MenuItemState& item : items) {
     if (item.separator) {
       menu->addSeparator();
       continue;
     }
     QString text = QString::fromStdU16String(item.text);
+    const int mnemonic = mnemonics[labelled++];
     if (item.popup) {
       QMenu* sub = menu->addMenu(text);
+      if (mnemonic >= 0) sub->menuAction()->setProperty("ceMnemonic", mnemonic);
       sub->setFont(menu->font());
       sub->setEnabled(!item.grayed);
       HMENU popup = item.popup;
@@ -74,6 +110,7 @@ void FillMenu(QMenu* menu, HMENU source, HWND owner) {
       continue;
     }
     QAction* action = menu->addAction(text);
+    if (mnemonic >= 0) action->setProperty("ceMnemonic", mnemonic);
     action->setCheckable(item.checked);
     action->setChecked(item.checked);
     action->setEnabled(!item.grayed);
@@ -146,6 +183,11 @@ void MenuStrip::Rebuild(const WindowInfo& bar) {
   auto* row = static_cast<QHBoxLayout*>(buttons_->layout());
   shown_ = bar.buttons;
   HWND owner = barOwner_;
+  QStringList labels;
+  for (const MenuBarButtonState& state : bar.buttons)
+    if (!(state.style & TBSTYLE_SEP)) labels << QString::fromStdU16String(state.label);
+  const std::vector<int> mnemonics = MnemonicPositions(labels);
+  size_t labelled = 0;
   for (const MenuBarButtonState& state : bar.buttons) {
     if (state.style & TBSTYLE_SEP) {
       auto* gap = new QWidget(buttons_);
@@ -155,6 +197,8 @@ void MenuStrip::Rebuild(const WindowInfo& bar) {
     }
     auto* button = new QToolButton(buttons_);
     button->setText(QString::fromStdU16String(state.label));
+    const int mnemonic = mnemonics[labelled++];
+    if (mnemonic >= 0) button->setProperty("ceMnemonic", mnemonic);
     button->setEnabled(state.enabled);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
@@ -178,10 +222,15 @@ void MenuStrip::Rebuild(const WindowInfo& bar) {
       });
       button->setMenu(menu);
       button->setPopupMode(QToolButton::InstantPopup);
+      const int index = int(dropDowns_.size()) - 1;
+      AddMnemonicKey(button, mnemonic, [this, index] { OpenMenu(index); });
       button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     } else {
       UINT command = state.command;
       connect(button, &QToolButton::clicked, button, [owner, command] { QueueMenuCommand(owner, command); });
+      AddMnemonicKey(button, mnemonic, [button] {
+        if (button->isEnabled()) button->click();
+      });
     }
     row->addWidget(button);
   }
