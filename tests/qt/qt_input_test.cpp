@@ -63,6 +63,16 @@ QToolButton* StripButton(HWND window, const QString& label) {
   return nullptr;
 }
 
+// Gives `owner` menu bar `barId` of the test resources; the bar's handle, or nullptr.
+HWND AddMenuBar(HWND owner, UINT barId) {
+  SHMENUBARINFO info{};
+  info.cbSize = 36;
+  info.hwndParent = owner;
+  info.nToolBarId = barId;
+  info.hInstRes = GetModuleHandleW(nullptr);
+  return SHCreateMenuBar(&info) ? info.hwndMB : nullptr;
+}
+
 // Calls `act` from Qt's event loop once `ready` holds: the way a person answers a window
 // that a blocking call has opened.
 void WhenReady(std::function<bool()> ready, std::function<void()> act) {
@@ -194,12 +204,8 @@ TEST_F(QtInput, AFocusedFieldsCaretBlinksOnlyWhileAPersonEditsIt) {
 
 TEST_F(QtInput, MenuBarButtonsAndDropDownsSendTheirCommands) {
   HWND dialog = ShowControlsDialog();
-  SHMENUBARINFO info{};
-  info.cbSize = 36;
-  info.hwndParent = dialog;
-  info.nToolBarId = kMainBar;
-  info.hInstRes = GetModuleHandleW(nullptr);
-  ASSERT_TRUE(SHCreateMenuBar(&info));
+  const HWND bar = AddMenuBar(dialog, kMainBar);
+  ASSERT_NE(bar, nullptr);
   Pump();
   QToolButton* file = StripButton(dialog, QStringLiteral("File"));
   QToolButton* tool = StripButton(dialog, QStringLiteral("Tool"));
@@ -210,7 +216,7 @@ TEST_F(QtInput, MenuBarButtonsAndDropDownsSendTheirCommands) {
   QWidget* top = ce::qt::DesktopWindowOf(dialog);
   EXPECT_GE(file->mapTo(top, QPoint(0, 0)).y(), top->height() - ce::qt::MenuBarPixels());
 
-  SendMessageW(info.hwndMB, TB_ENABLEBUTTON, kToolButton, FALSE);
+  SendMessageW(bar, TB_ENABLEBUTTON, kToolButton, FALSE);
   Pump();
   tool = StripButton(dialog, QStringLiteral("Tool"));
   EXPECT_FALSE(tool->isEnabled());
@@ -224,7 +230,7 @@ TEST_F(QtInput, MenuBarButtonsAndDropDownsSendTheirCommands) {
   TBBUTTONINFOW button{};
   button.cbSize = sizeof(button);
   button.dwMask = TBIF_LPARAM;
-  SendMessageW(info.hwndMB, TB_GETBUTTONINFO, kFileButton, reinterpret_cast<LPARAM>(&button));
+  SendMessageW(bar, TB_GETBUTTONINFO, kFileButton, reinterpret_cast<LPARAM>(&button));
   HMENU fileMenu = reinterpret_cast<HMENU>(button.lParam);
   CheckMenuItem(fileMenu, kLockCommand, MF_BYCOMMAND | MF_CHECKED);
   EnableMenuItem(fileMenu, kExitCommand, MF_BYCOMMAND | MF_GRAYED);
@@ -330,14 +336,7 @@ INT_PTR KeysDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: {
       SHINITDLGINFO init{SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
       SHInitDialog(&init);
-      if (lParam) {
-        SHMENUBARINFO bar{};
-        bar.cbSize = 36;
-        bar.hwndParent = dialog;
-        bar.nToolBarId = kOkCancelBar;
-        bar.hInstRes = GetModuleHandleW(nullptr);
-        SHCreateMenuBar(&bar);
-      }
+      if (lParam) AddMenuBar(dialog, kOkCancelBar);
       return TRUE;
     }
     case WM_COMMAND:
@@ -383,12 +382,7 @@ TEST_F(QtInput, EnterAndEscapeGoThroughTheDialogManager) {
 
 TEST_F(QtInput, F10OpensTheFirstDropDownAndArrowsMoveToTheNext) {
   HWND dialog = ShowControlsDialog();
-  SHMENUBARINFO info{};
-  info.cbSize = 36;
-  info.hwndParent = dialog;
-  info.nToolBarId = kMainBar;
-  info.hInstRes = GetModuleHandleW(nullptr);
-  ASSERT_TRUE(SHCreateMenuBar(&info));
+  ASSERT_NE(AddMenuBar(dialog, kMainBar), nullptr);
   Pump();
   QMenu* file = StripButton(dialog, QStringLiteral("File"))->menu();
   QMenu* tool = StripButton(dialog, QStringLiteral("Tool"))->menu();
@@ -423,12 +417,7 @@ TEST(QtMnemonics, EachLabelOfARowGetsALetterNoEarlierOneTook) {
 
 TEST_F(QtInput, AltAndALetterOpenADropDownAndALetterInItChoosesTheItem) {
   HWND dialog = ShowControlsDialog();
-  SHMENUBARINFO info{};
-  info.cbSize = 36;
-  info.hwndParent = dialog;
-  info.nToolBarId = kMainBar;
-  info.hInstRes = GetModuleHandleW(nullptr);
-  ASSERT_TRUE(SHCreateMenuBar(&info));
+  ASSERT_NE(AddMenuBar(dialog, kMainBar), nullptr);
   Pump();
   QToolButton* fileButton = StripButton(dialog, QStringLiteral("File"));
   ASSERT_NE(fileButton, nullptr);

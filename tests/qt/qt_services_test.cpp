@@ -36,6 +36,16 @@ void AnswerWhenShown(std::function<void(Dialog*)> answer) {
   timer->start(5);
 }
 
+// A file-open record for `owner` answering into `file` (`maxFile` characters).
+OPENFILENAMEW OpenFileRecord(HWND owner, WCHAR* file, DWORD maxFile) {
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = maxFile;
+  return ofn;
+}
+
 int g_ticks = 0;
 void CountTick(HWND, UINT, UINT_PTR, DWORD) { ++g_ticks; }
 
@@ -114,12 +124,8 @@ TEST_F(QtServices, FileChooserStartsInTheDeviceFolderAndReturnsTheDevicePath) {
   for (Case c : {Case{260, true, TRUE}, Case{260, false, FALSE}}) {
     SCOPED_TRACE(c.maxFile);
     WCHAR file[260] = u"unchanged";
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = owner;
+    OPENFILENAMEW ofn = OpenFileRecord(owner, file, c.maxFile);
     ofn.lpstrFilter = filter;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = c.maxFile;
     ofn.lpstrInitialDir = u"\\my documents\\alarms";  // the handheld's case-blind names
     ofn.lpstrTitle = u"Open an alarm file...";
     ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST;
@@ -198,11 +204,7 @@ TEST_F(QtServices, AFileTheDeviceCannotNameIsRefusedWithAMessageAndTheChooserCom
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WCHAR file[260] = u"unchanged";
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = owner;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = c.maxFile;
+    OPENFILENAMEW ofn = OpenFileRecord(owner, file, c.maxFile);
     ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST;
     QString message;
     int choosers = 0;
