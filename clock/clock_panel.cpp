@@ -38,8 +38,9 @@ void FinishUserChange(HWND panel) {
 // Whether channel `c` may sound now: a stray wake-up (a start by hand, a stale entry)
 // must not sound a channel that is off, used up or not yet due.
 bool IsDueNow(const AppSettings& s, AlarmChannel c) {
-  if (!IsChannelDue(s, c) || !s.AlarmNextDt[c].IsValid()) return false;
-  return (s.AlarmNextDt[c] - DateTime::Now()).GetTotalSeconds() <= kWakeToleranceSec;
+  DateTime due = ChannelDueUtc(s, c);
+  if (!IsChannelDue(s, c) || !due.IsValid()) return false;
+  return (due - DateTime::UtcNow()).GetTotalSeconds() <= kWakeToleranceSec;
 }
 
 // WM_COMMAND: the panel's buttons, then the commands of menu 102 and the menu bar
@@ -152,6 +153,17 @@ LRESULT ApplyToAllChannels(HWND panel, UINT mode) {
   }
   FinishUserChange(panel);
   return 0;
+}
+
+void RearmAfterZoneChange(HWND panel) {
+  // A sequence already sounding keeps its grid; the others are the alarm time of day in
+  // the new zone, today or tomorrow.
+  for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) {
+    if (!IsChannelDue(gAppSettings, c) || gAppSettings.AlarmRepeat[c] != 0) continue;
+    ArmChannel(panel, gAppSettings, c);
+    ShowAlarmLabel(panel, gAppSettings, c);
+  }
+  FinishUserChange(panel);
 }
 
 void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {

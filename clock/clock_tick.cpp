@@ -4,6 +4,7 @@
 
 #include "cestring.h"
 #include "clock_ids.h"
+#include "clock_panel.h"
 #include "next_alarm.h"
 #include "panel_support.h"
 #include "volume_fade.h"
@@ -45,6 +46,8 @@ bool IsLaterDate(const DateTime& next, const DateTime& now) {
 }  // namespace
 
 void CALLBACK ClockTick(HWND panel, UINT, UINT_PTR timerId, DWORD) {
+  // Daily alarms are wall-clock times: a new zone moves them (a forced tick only redraws).
+  if (LocalTimeShifted() && timerId != 0) RearmAfterZoneChange(panel);
   SYSTEMTIME now;
   GetLocalTime(&now);
   const SYSTEMTIME& last = LastShownTime;

@@ -3,6 +3,7 @@
 
 #include "clock_ids.h"
 #include "panel_timers.h"
+#include "snooze_grid.h"
 #include "volume_fade.h"
 
 using namespace belvan;
@@ -14,6 +15,14 @@ constexpr TimeOfDay kNeverSetTime = {7, 0, 0};
 
 void SetCheck(HWND panel, AlarmChannel c, WPARAM state) {
   SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, state, 0);
+}
+
+// A wall-clock time as the clock will show it: a time in the hour skipped in spring is
+// the first valid time after it (the hour repeated in autumn stays, at its first
+// occurrence).
+DateTime ShownWallTime(const DateTime& local) {
+  DateTime shown = LocalFromUtc(UtcFromLocal(local));
+  return shown.IsValid() ? shown : local;
 }
 
 }  // namespace
@@ -41,7 +50,7 @@ void ArmChannel(HWND panel, AppSettings& s, AlarmChannel c) {
     DateTime next = MidnightOf(now) + DateTimeSpan(0, time.hour, time.minute, time.second);
     // Past, or too close to be woken for in time: the same time tomorrow.
     if ((next - now).GetTotalSeconds() < kMinimumLeadSec) next += DateTimeSpan(1, 0, 0, 0);
-    s.AlarmNextDt[c] = next;
+    s.AlarmNextDt[c] = ShownWallTime(next);
   } else {
     SetCheck(panel, c, BST_UNCHECKED);
   }
@@ -51,14 +60,15 @@ void ArmChannel(HWND panel, AppSettings& s, AlarmChannel c) {
 void AdvanceSnooze(HWND panel, AppSettings& s) {
   AlarmChannel c = NextAlarmChannel(s);
   SetCheck(panel, c, BST_INDETERMINATE);
-  if (s.AlarmRepeat[c] >= s.AlarmMaxRepeat - 1 || s.AlarmIntervalMin[c] <= 0) {
+  // On the grid of the scheduled instant, not of the moment it actually sounded; a late
+  // wake-up skips the repeats it missed.
+  DateTime next = s.AlarmNextDt[c];
+  if (StepSnoozeGrid(s.AlarmRepeat[c], next, s.AlarmIntervalMin[c], s.AlarmMaxRepeat, DateTime::Now())) {
+    s.AlarmNextDt[c] = ShownWallTime(next);
+  } else {
     // Used up (a negative interval from a damaged store counts as none): AlarmNextDt
     // stays at this sounding.
     s.AlarmRepeat[c] = s.AlarmMaxRepeat;
-  } else {
-    s.AlarmRepeat[c] += 1;
-    // On the grid of the scheduled instant, not of the moment it actually sounded.
-    s.AlarmNextDt[c] += DateTimeSpan(0, 0, s.AlarmIntervalMin[c], 0);
   }
 }
 

@@ -109,6 +109,24 @@ DateTime DateTime::Now() {
   return DateTime(st);
 }
 
+DateTime DateTime::UtcNow() {
+  SYSTEMTIME st{};
+  GetSystemTime(&st);
+  return DateTime(st);
+}
+
+DateTime LocalFromUtc(const DateTime& utc) {
+  SYSTEMTIME in{}, out{};
+  if (!utc.GetAsSystemTime(in) || !SystemTimeToTzSpecificLocalTime(nullptr, &in, &out)) return DateTime::Invalid();
+  return DateTime(out);
+}
+
+DateTime UtcFromLocal(const DateTime& local) {
+  SYSTEMTIME in{}, out{};
+  if (!local.GetAsSystemTime(in) || !TzSpecificLocalTimeToSystemTime(nullptr, &in, &out)) return DateTime::Invalid();
+  return DateTime(out);
+}
+
 DateTime DateTime::Invalid() { return DateTime(0, 0, 0, 0, 0, 0); }
 
 bool DateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second) {

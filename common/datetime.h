@@ -53,6 +53,7 @@ class DateTime {
   explicit DateTime(const SYSTEMTIME& st);  // milliseconds are dropped
 
   static DateTime Now();      // GetLocalTime, whole seconds
+  static DateTime UtcNow();   // GetSystemTime, whole seconds: the real instant, in UTC
   static DateTime Invalid();  // the value set from all-zero fields
 
   // Sets from fields; returns whether the result is valid.
@@ -100,6 +101,12 @@ class DateTime {
   int64_t seconds_ = 0;
   Status status_ = valid;
 };
+
+// A UTC instant as the local clock shows it, and a local time as the instant it names, by
+// the zone's rules for that date: an hour that repeats means its first occurrence, a
+// skipped hour the first valid time after it. Invalid in, invalid out.
+DateTime LocalFromUtc(const DateTime& utc);
+DateTime UtcFromLocal(const DateTime& local);
 
 // Longest stored text, terminator included.
 inline constexpr size_t kDateTimeTextChars = 20;

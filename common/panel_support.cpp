@@ -5,6 +5,7 @@
 #include "app_shell.h"
 #include "menu_bar.h"
 #include "panel_timers.h"
+#include "wakeup.h"
 
 namespace {
 
@@ -71,10 +72,21 @@ void StartRefreshTimer(HWND panel, TIMERPROC tick) {
 void BeginWakeUp(HWND panel, AlarmChannel channel, TIMERPROC wakeProc) {
   KillTimer(panel, IDT_WAKE + channel);
   SendKeepAwakeKey();
-  SYSTEMTIME st{};
-  DateTime fallback = DateTime::Now() + DateTimeSpan(0, 0, 0, kFallbackWakeSec);
-  if (fallback.GetAsSystemTime(st)) CeRunAppAtTime(gAppSettings.ModulePath, &st);
+  RequestWakeUpAt(gAppSettings.ModulePath, DateTime::UtcNow() + DateTimeSpan(0, 0, 0, kFallbackWakeSec));
   SetTimer(panel, IDT_WAKE + channel, kWakeDelayMs, wakeProc);
+}
+
+bool LocalTimeShifted() {
+  static bool looked = false;
+  static int64_t lastOffset = 0;
+  // One reading of the clock, so a second boundary between two readings cannot look
+  // like a shift.
+  DateTime utc = DateTime::UtcNow();
+  int64_t offset = (LocalFromUtc(utc) - utc).GetTotalSeconds();
+  bool shifted = looked && offset != lastOffset;
+  looked = true;
+  lastOffset = offset;
+  return shifted;
 }
 
 void EndProgram(HWND panel) { SendMessageW(GetParent(panel), WM_DESTROY, 0, 0); }

@@ -41,3 +41,7 @@ void EndProgram(HWND panel);
 // WM_DESTROY's shared part: the alarm stopped, every panel timer killed and the menu bar
 // destroyed. The program then releases its fonts and the records.
 void StopPanel(HWND panel);
+
+// Whether the local clock's offset from UTC changed since the previous call (a new time
+// zone, or the step to or from summer time); false on the first call.
+bool LocalTimeShifted();

@@ -19,8 +19,9 @@ struct TimerStatus {
   LONG AlarmEnabled;                    // bit i: channel i runs
   LONG AlarmNextCh;                     // channel of the next wake-up, 0..3
   LONG AlarmRepeat[ALARM_CHANNELS];     // times sounded in the current run
-  DateTime AlarmNextDt[ALARM_CHANNELS]; // when the channel is next due
+  DateTime AlarmNextDt[ALARM_CHANNELS]; // when the channel is next due, local: kept for the store
   LONG AlarmTime[ALARM_CHANNELS];       // countdown duration, seconds
+  DateTime AlarmNextUtc[ALARM_CHANNELS];// the same instant in UTC: the one that counts
 };
 
 // Status of the clock: AlarmTime is the alarm's time of day.

@@ -19,6 +19,31 @@ namespace {
   WriteDateTimeValue(key, name, field);
 }
 
+// A countdown's next instant is a real instant: the UTC value beside the local text counts;
+// a store without it (older versions) has only the local text, read by the zone's rules.
+[[maybe_unused]] void ReadNextInstant(HKEY key, AlarmChannel ch, TimerStatus& status) {
+  WCHAR name[32];
+  ChannelValueName(name, u"AlarmNextUtc", ch);
+  status.AlarmNextUtc[ch] = ReadDateTimeValue(key, name);
+  if (!status.AlarmNextUtc[ch].IsValid()) status.AlarmNextUtc[ch] = UtcFromLocal(status.AlarmNextDt[ch]);
+}
+[[maybe_unused]] void ReadNextInstant(HKEY, AlarmChannel, ClockStatus&) {}
+
+// The local text is still written, as the local time of the real instant now.
+[[maybe_unused]] void WriteNextInstant(HKEY key, AlarmChannel ch, const TimerStatus& status) {
+  WCHAR name[32];
+  ChannelValueName(name, u"AlarmNextDt", ch);
+  WriteDateTimeValue(key, name, status.AlarmNextUtc[ch].IsValid() ? LocalFromUtc(status.AlarmNextUtc[ch])
+                                                                  : status.AlarmNextDt[ch]);
+  ChannelValueName(name, u"AlarmNextUtc", ch);
+  WriteDateTimeValue(key, name, status.AlarmNextUtc[ch]);
+}
+[[maybe_unused]] void WriteNextInstant(HKEY key, AlarmChannel ch, const ClockStatus& status) {
+  WCHAR name[32];
+  ChannelValueName(name, u"AlarmNextDt", ch);
+  WriteDateTimeValue(key, name, status.AlarmNextDt[ch]);
+}
+
 }  // namespace
 
 void LoadStatus(AppSettings& settings) {
@@ -36,6 +61,7 @@ void LoadStatus(AppSettings& settings) {
     settings.AlarmRepeat[ch] = static_cast<LONG>(ReadDwordValue(key, name, 0));
     ChannelValueName(name, u"AlarmNextDt", ch);
     settings.AlarmNextDt[ch] = ReadDateTimeValue(key, name);
+    ReadNextInstant(key, ch, static_cast<ProgramStatus&>(settings));
   }
   if (key != nullptr) RegCloseKey(key);
 }
@@ -52,8 +78,7 @@ void SaveStatus(AppSettings settings) {
     WriteDwordValue(key, name, static_cast<DWORD>(settings.AlarmRepeat[ch]));
     ChannelValueName(name, u"AlarmTime", ch);
     WriteAlarmTime(key, name, settings.AlarmTime[ch]);
-    ChannelValueName(name, u"AlarmNextDt", ch);
-    WriteDateTimeValue(key, name, settings.AlarmNextDt[ch]);
+    WriteNextInstant(key, ch, static_cast<const ProgramStatus&>(settings));
   }
   RegCloseKey(key);
 }

@@ -7,20 +7,32 @@ namespace {
 // The start comes this early; the panel's 3000 ms wake timer makes up the difference.
 const DateTimeSpan kWakeLead(0, 0, 0, 3);
 
-// Asks for a start at `when`; false when the service refused or `when` is no instant
-// (an instant before year 1 cannot be handed over).
-bool RequestStart(LPCWSTR app, const DateTime& when) {
-  SYSTEMTIME st;
-  if (!when.GetAsSystemTime(st)) return false;
-  return CeRunAppAtTime(app, &st) != FALSE;
+[[maybe_unused]] DateTime DueUtcOf(const TimerStatus& status, AlarmChannel c) { return status.AlarmNextUtc[c]; }
+[[maybe_unused]] DateTime DueUtcOf(const ClockStatus& status, AlarmChannel c) {
+  return UtcFromLocal(status.AlarmNextDt[c]);
 }
 
 }  // namespace
 
+DateTime ChannelDueUtc(const AppSettings& settings, AlarmChannel c) {
+  return DueUtcOf(static_cast<const ProgramStatus&>(settings), c);
+}
+
+bool RequestWakeUpAt(LPCWSTR app, const DateTime& utc) {
+  SYSTEMTIME st;
+  if constexpr (program::kIsClock) {
+    if (!LocalFromUtc(utc).GetAsSystemTime(st)) return false;
+    return CeRunAppAtTime(app, &st) != FALSE;
+  } else {
+    if (!utc.GetAsSystemTime(st)) return false;
+    return CeRunAppAtUtcTime(app, &st) != FALSE;
+  }
+}
+
 void ScheduleWakeUp(HWND hwnd, AppSettings& settings) {
   LPCWSTR app = settings.ModulePath ? settings.ModulePath : u"";
   // Withdraw the previous entry: first move it out of reach, then remove it.
-  RequestStart(app, DateTime(9999, 1, 1, 0, 0, 0));
+  RequestWakeUpAt(app, DateTime(9999, 1, 1, 0, 0, 0));
   CeRunAppAtTime(app, nullptr);
   if (settings.AlarmEnabled == 0) return;
 
@@ -28,16 +40,22 @@ void ScheduleWakeUp(HWND hwnd, AppSettings& settings) {
   // A channel without a valid due instant (a damaged store) is not due, so that it cannot
   // hold back the others.
   int choice = -1;
+  DateTime earliest;
   for (int channel = 0; channel < ALARM_CHANNELS; ++channel) {
     if (!(settings.AlarmEnabled & (1 << channel))) continue;
     if (!(settings.AlarmRepeat[channel] < settings.AlarmMaxRepeat)) continue;
-    if (!settings.AlarmNextDt[channel].IsValid()) continue;
-    if (choice < 0 || settings.AlarmNextDt[choice] > settings.AlarmNextDt[channel]) choice = channel;
+    DateTime due = ChannelDueUtc(settings, channel);
+    if (!due.IsValid()) continue;
+    if (choice < 0 || earliest > due) {
+      choice = channel;
+      earliest = due;
+    }
   }
   if (choice < 0) return;
 
   // A due instant in the past goes to the service unchanged: it starts the program at once.
-  if (!RequestStart(app, settings.AlarmNextDt[choice] - kWakeLead))
+  // The lead is real time, also across a change of the clocks.
+  if (!RequestWakeUpAt(app, earliest - kWakeLead))
     MessageBoxW(hwnd, u"CeRunAppAtTime failed.", u"Error message", MB_OK);
   settings.AlarmNextCh = choice;
 }

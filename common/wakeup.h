@@ -7,3 +7,12 @@
 // Replaces the wake-up entry by one 3 seconds before the earliest due channel and records
 // that channel in AlarmNextCh; `hwnd` owns the message box of a refused entry.
 void ScheduleWakeUp(HWND hwnd, AppSettings& settings);
+
+// When channel `c` is next due, as a real instant in UTC; invalid when it has no instant.
+// A countdown's instant is kept in UTC; a clock's is a wall-clock time, read by the zone.
+DateTime ChannelDueUtc(const AppSettings& settings, AlarmChannel c);
+
+// Asks the service to start the program at the real instant `utc`. The countdown asks for
+// that instant; the clock for the wall-clock time it shows then, which the service reads
+// again if the zone changes. False when refused.
+bool RequestWakeUpAt(LPCWSTR app, const DateTime& utc);

@@ -6,6 +6,7 @@
 #include "alarm_summary.h"
 #include "cestring.h"
 #include "panel_timers.h"
+#include "snooze_grid.h"
 #include "timer_ids.h"
 
 using namespace ticora;
@@ -61,7 +62,9 @@ void ArmCountdown(HWND panel, AppSettings& settings, AlarmChannel c) {
     SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_CHECKED, 0);
     // A negative duration (damaged store) gets the minimum lead like any short one.
     LONG lead = settings.AlarmTime[c] < kMinimumLeadSec ? kMinimumLeadSec : settings.AlarmTime[c];
-    settings.AlarmNextDt[c] = DateTime::Now() + DateTimeSpan::FromSeconds(lead);
+    // A duration is real time: counted from the UTC clock, so a change of the clocks or of
+    // the zone neither lengthens nor shortens it.
+    SetZeroInstant(settings, c, DateTime::UtcNow() + DateTimeSpan::FromSeconds(lead));
   } else {
     SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_UNCHECKED, 0);
   }
@@ -71,13 +74,24 @@ void ArmCountdown(HWND panel, AppSettings& settings, AlarmChannel c) {
 void AdvanceSnooze(HWND panel, AppSettings& settings) {
   AlarmChannel c = DueChannel(settings);
   SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_INDETERMINATE, 0);
-  if (settings.AlarmRepeat[c] >= settings.AlarmMaxRepeat - 1 || settings.AlarmIntervalMin[c] == 0) {
-    // Used up: no longer scheduled; AlarmNextDt stays at this sounding.
-    settings.AlarmRepeat[c] = settings.AlarmMaxRepeat;
+  DateTime next = settings.AlarmNextUtc[c];
+  if (StepSnoozeGrid(settings.AlarmRepeat[c], next, settings.AlarmIntervalMin[c], settings.AlarmMaxRepeat,
+                     DateTime::UtcNow())) {
+    SetZeroInstant(settings, c, next);
   } else {
-    settings.AlarmRepeat[c] += 1;
-    settings.AlarmNextDt[c] += DateTimeSpan(0, 0, settings.AlarmIntervalMin[c], 0);
+    // Used up: no longer scheduled. The instant stays at the last sounding of the grid,
+    // as if every repeat had come (the display counts back from it to the zero instant).
+    if (settings.AlarmIntervalMin[c] > 0 && settings.AlarmRepeat[c] < settings.AlarmMaxRepeat - 1) {
+      int64_t skipped = static_cast<int64_t>(settings.AlarmMaxRepeat - 1 - settings.AlarmRepeat[c]);
+      SetZeroInstant(settings, c, next + DateTimeSpan::FromSeconds(skipped * settings.AlarmIntervalMin[c] * 60));
+    }
+    settings.AlarmRepeat[c] = settings.AlarmMaxRepeat;
   }
+}
+
+void SetZeroInstant(AppSettings& settings, AlarmChannel c, const DateTime& utc) {
+  settings.AlarmNextUtc[c] = utc;
+  settings.AlarmNextDt[c] = LocalFromUtc(utc);
 }
 
 void EnableDurationInputs(HWND panel, AlarmChannel c, BOOL enable) {

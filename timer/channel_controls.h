@@ -15,8 +15,11 @@ inline constexpr LONG kMinimumLeadSec = 18;
 void ReadDuration(HWND panel, AppSettings& settings, AlarmChannel channel);
 // Starts or stops the channel by its AlarmEnabled bit; drops a pending wake timer.
 void ArmCountdown(HWND panel, AppSettings& settings, AlarmChannel channel);
-// Moves channel AlarmNextCh on after its alarm started: next snooze, or used up.
+// Moves channel AlarmNextCh on after its alarm started: the next snooze on the grid after
+// now (the ones passed meanwhile count as used), or used up.
 void AdvanceSnooze(HWND panel, AppSettings& settings);
+// Sets the channel's next instant (UTC) and the local text kept beside it.
+void SetZeroInstant(AppSettings& settings, AlarmChannel channel, const DateTime& utc);
 // Enables or disables the channel's duration lists and R button (the lock).
 void EnableDurationInputs(HWND panel, AlarmChannel channel, BOOL enable);
 // "--/25", "3/25" or "OL/25".

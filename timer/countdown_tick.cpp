@@ -16,17 +16,18 @@ LONG LastEnabledMask = 0;
 bool TickedBefore = false;
 
 // Time left to the channel's zero instant (negative after it), or its full duration when
-// it is stopped. Invalid for a running channel without a valid AlarmNextDt.
-DateTimeSpan RemainingTime(const AppSettings& s, int c, const DateTime& now) {
+// it is stopped; real time, from the UTC clock `nowUtc`. Invalid for a running channel
+// without a valid instant.
+DateTimeSpan RemainingTime(const AppSettings& s, int c, const DateTime& nowUtc) {
   if (!(s.AlarmEnabled & (1 << c))) return DateTimeSpan::FromSeconds(s.AlarmTime[c]);
-  if (!s.AlarmNextDt[c].IsValid()) return DateTimeSpan::Invalid();
-  // Each snooze moved AlarmNextDt on by one interval: step back to the run's zero instant.
+  if (!s.AlarmNextUtc[c].IsValid()) return DateTimeSpan::Invalid();
+  // Each snooze moved the instant on by one interval: step back to the run's zero instant.
   // A damaged store may hold any interval and count: a product past 64 bits is no instant.
   int64_t snoozedSec = 0;
   if (__builtin_mul_overflow(int64_t{s.AlarmIntervalMin[c]} * 60, int64_t{s.AlarmRepeat[c]}, &snoozedSec))
     return DateTimeSpan::Invalid();
-  DateTime zero = s.AlarmNextDt[c] - DateTimeSpan::FromSeconds(snoozedSec);
-  return zero - now;
+  DateTime zero = s.AlarmNextUtc[c] - DateTimeSpan::FromSeconds(snoozedSec);
+  return zero - nowUtc;
 }
 
 // " 01:25." and "07", or "-00:01." and "01" past zero; dashes when there is nothing to count.
@@ -58,7 +59,7 @@ bool CaptionDiffers(const DateTimeSpan& a, const DateTimeSpan& b) {
 
 void CALLBACK CountdownTick(HWND panel, UINT, UINT_PTR forceMask, DWORD) {
   const AppSettings& s = gAppSettings;
-  DateTime now = DateTime::Now();
+  DateTime now = DateTime::UtcNow();
   if (!TickedBefore) {
     for (DateTimeSpan& span : LastShownSpan) span = DateTimeSpan();
     TickedBefore = true;

@@ -83,6 +83,13 @@ BOOL RunAppAtTime(LPCWSTR app, const SYSTEMTIME* t) {
                                   t->wMonth, t->wDay, t->wHour, t->wMinute, t->wSecond));
   return g_recorder.runAtResult;
 }
+// A real instant: the same line, marked UTC.
+BOOL RunAppAtUtcTime(LPCWSTR app, const SYSTEMTIME* t) {
+  if (!t) return RunAppAtTime(app, t);
+  g_recorder.calls.push_back(Line("runat %s %04u-%02u-%02u %02u:%02u:%02u UTC", Utf8(app).c_str(), t->wYear,
+                                  t->wMonth, t->wDay, t->wHour, t->wMinute, t->wSecond));
+  return g_recorder.runAtResult;
+}
 int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   g_recorder.calls.push_back(
       Line("messagebox %s|%s type=%u owner=%d", Utf8(text).c_str(), Utf8(caption).c_str(), type, owner != nullptr));
@@ -165,6 +172,7 @@ void ResetRecorder() {
   services.set_volume = SetVolume;
   services.shell_execute = ShellExecute;
   services.run_app_at_time = RunAppAtTime;
+  services.run_app_at_utc_time = RunAppAtUtcTime;
   services.message_box = MessageBox;
   services.display_escape = DisplayEscape;
   services.open_file_name = OpenFileName;

@@ -21,6 +21,15 @@ struct WakeCase {
 void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.what; }
 
 
+// The countdown keeps its instants in UTC, the clock its wall-clock times: a case gives
+// one time, which each program takes as its kind, and the countdown hands over UTC.
+[[maybe_unused]] void SetDue(TimerStatus& s, int i, const DateTime& due) {
+  s.AlarmNextDt[i] = due;
+  s.AlarmNextUtc[i] = due;
+}
+[[maybe_unused]] void SetDue(ClockStatus& s, int i, const DateTime& due) { s.AlarmNextDt[i] = due; }
+const std::string kInstantMark = program::kIsClock ? "" : " UTC";
+
 const DateTime kInvalid = DateTime::Invalid();
 const DateTime k0730(2026, 12, 22, 7, 30, 0);
 const DateTime k1000(2026, 12, 22, 10, 0, 0);
@@ -35,14 +44,15 @@ TEST_P(ScheduleWakeUpTest, ChoosesAndHandsOver) {
   t.s.AlarmNextCh = 3;
   for (int i = 0; i < 4; ++i) {
     t.s.AlarmRepeat[i] = c.repeats[i];
-    t.s.AlarmNextDt[i] = c.due[i];
+    SetDue(t.s, i, c.due[i]);
   }
   Recorded().runAtResult = c.serviceAnswer;
 
   ScheduleWakeUp(hwnd, t.s);
 
-  std::vector<std::string> expected = {"runat \\usr\\bin\\ticora 9999-01-01 00:00:00", "runat \\usr\\bin\\ticora none"};
-  if (!c.entry.empty()) expected.push_back("runat \\usr\\bin\\ticora " + c.entry);
+  std::vector<std::string> expected = {"runat \\usr\\bin\\ticora 9999-01-01 00:00:00" + kInstantMark,
+                                       "runat \\usr\\bin\\ticora none"};
+  if (!c.entry.empty()) expected.push_back("runat \\usr\\bin\\ticora " + c.entry + kInstantMark);
   EXPECT_EQ(Calls("runat"), expected);
   EXPECT_EQ(t.s.AlarmNextCh, c.nextCh);
   bool refused = !c.entry.empty() && !c.serviceAnswer;

@@ -20,14 +20,27 @@ MMRESULT waveOutGetVolume(HWAVEOUT, LPDWORD volume) {
   return gStubs.waveResult;
 }
 
+namespace {
+SYSTEMTIME SystemTimeOf(const std::tm& t) {
+  return SYSTEMTIME{static_cast<WORD>(t.tm_year + 1900), static_cast<WORD>(t.tm_mon + 1),
+                   static_cast<WORD>(t.tm_wday), static_cast<WORD>(t.tm_mday),
+                   static_cast<WORD>(t.tm_hour), static_cast<WORD>(t.tm_min),
+                   static_cast<WORD>(t.tm_sec), 0};
+}
+}  // namespace
+
 void GetLocalTime(LPSYSTEMTIME st) {
   const std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);
-  *st = SYSTEMTIME{static_cast<WORD>(t.tm_year + 1900), static_cast<WORD>(t.tm_mon + 1),
-                   static_cast<WORD>(t.tm_wday), static_cast<WORD>(t.tm_mday),
-                   static_cast<WORD>(t.tm_hour), static_cast<WORD>(t.tm_min),
-                   static_cast<WORD>(t.tm_sec), 0};
+  *st = SystemTimeOf(t);
+}
+
+void GetSystemTime(LPSYSTEMTIME st) {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  gmtime_r(&now, &t);
+  *st = SystemTimeOf(t);
 }
 
 int MessageBoxW(HWND, LPCWSTR, LPCWSTR, UINT) {

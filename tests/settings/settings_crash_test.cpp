@@ -16,6 +16,15 @@ namespace {
 
 using SettingsCrash = SettingsTest;
 
+// The countdown's instant counts in UTC, beside its local text; the clock has the text.
+[[maybe_unused]] void SetNextInstant(TimerStatus& s, AlarmChannel ch, const DateTime& local) {
+  s.AlarmNextDt[ch] = local;
+  s.AlarmNextUtc[ch] = UtcFromLocal(local);
+}
+[[maybe_unused]] void SetNextInstant(ClockStatus& s, AlarmChannel ch, const DateTime& local) {
+  s.AlarmNextDt[ch] = local;
+}
+
 // Save number `n` changes every option and status value together.
 void MakeSave(AppSettings& s, LONG n) {
   s.AlarmLengthSec = n;
@@ -29,7 +38,7 @@ void MakeSave(AppSettings& s, LONG n) {
     s.AlarmFile[ch][0] = static_cast<WCHAR>(u'A' + n % 26);
     s.AlarmFile[ch][1] = 0;
     s.AlarmRepeat[ch] = n + 20 + ch;
-    s.AlarmNextDt[ch] = DateTime(2026, 1, 1, 0, 0, 0) + DateTimeSpan(0, 0, 0, n);
+    SetNextInstant(s, ch, DateTime(2026, 1, 1, 0, 0, 0) + DateTimeSpan(0, 0, 0, n));
   }
   s.AlarmNextCh = n % 4;
 }
