@@ -179,4 +179,36 @@ TEST_F(SettingsSave, FileHoldsEachValueWithItsTypeAndEncoding) {
   EXPECT_EQ(file.find("ColorDate") != std::string::npos, kClock);
 }
 
+// The countdown's next instant is a real instant: stored in UTC beside the local text
+// (still written, as the local time of that instant), and the local text alone (from an
+// older version) read by the zone's rules. The clock keeps its wall-clock text only.
+[[maybe_unused]] const DateTime* NextUtcOf(const TimerStatus& s, AlarmChannel ch) { return &s.AlarmNextUtc[ch]; }
+[[maybe_unused]] const DateTime* NextUtcOf(const ClockStatus&, AlarmChannel) { return nullptr; }
+
+TEST_F(SettingsSave, CountdownInstantIsStoredInUtcBesideTheLocalText) {
+  const char* old = getenv("TZ");
+  const std::string kept = old ? old : "";
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+  // 02:30 comes twice on 2027-10-31: the text alone means the first, UTC tells them apart.
+  PutText(program::kStatusKey, u"AlarmNextDt0", u"2027-10-31 02:30:00");
+  PutText(program::kStatusKey, u"AlarmNextDt1", u"2027-10-31 02:30:00");
+  PutText(program::kStatusKey, u"AlarmNextUtc1", u"2027-10-31 01:30:00");
+  LoadAll();
+  if (const DateTime* utc0 = NextUtcOf(gAppSettings, 0)) {
+    EXPECT_EQ(*utc0, DateTime(2027, 10, 31, 0, 30, 0)) << "local text alone: its first occurrence";
+    EXPECT_EQ(*NextUtcOf(gAppSettings, 1), DateTime(2027, 10, 31, 1, 30, 0)) << "the UTC value counts";
+  }
+  SaveStatus(gAppSettings);
+  const std::string file = ReadStoreFile();
+  EXPECT_NE(file.find("\n\"AlarmNextDt1\"=\"2027-10-31 02:30:00\"\n"), std::string::npos) << file;
+  if (!kClock) {
+    EXPECT_NE(file.find("\n\"AlarmNextUtc1\"=\"2027-10-31 01:30:00\"\n"), std::string::npos) << file;
+  }
+  EXPECT_EQ(file.find("\n\"AlarmNextUtc0\"=\"2027-10-31 00:30:00\"\n") != std::string::npos, !kClock) << file;
+  if (old) setenv("TZ", kept.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+}
+
 }  // namespace
