@@ -27,14 +27,20 @@ BELVAN_CHECK1="145 357"
 
 make_tree
 
-# The last traced text of control ID (its time and text), from $RUN/trace.
-last_text() { awk -v id="$1" '$2 == id { t = $1; $1 = ""; $2 = ""; x = $0 } END { print t, substr(x, 3) }' "$RUN/trace"; }
+# The last traced text of control ID (its time and text), from $RUN/trace. libfaketime
+# has been seen to jump years for a moment: only times within an hour of AROUND count.
+AROUND=0
+last_text() {
+  awk -v id="$1" -v lo=$((AROUND - 3600000)) -v hi=$((AROUND + 3600000)) \
+    '$2 == id && $1 >= lo && $1 <= hi { t = $1; $1 = ""; $2 = ""; x = $0 } END { print t, substr(x, 3) }' "$RUN/trace"
+}
 utc_ms() { echo $(($(date -u -d "$1" +%s) * 1000)); }
 
 # run_across NAME ZONE CHANGE_UTC: the countdown across the change at CHANGE_UTC in ZONE.
 run_across() {
   local name=$1 zone=$2 change
   change=$(utc_ms "$3")
+  AROUND=$change
   rm -f "$XDG_CONFIG_HOME/quorlane/registry/HKEY_CURRENT_USER.reg" "$RUN/trace"
   seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmTime0"=dword:00000258'
   local offset=$(((change - 300000 - $(now_ms)) / 1000))
@@ -86,6 +92,7 @@ run_across "New York spring" America/New_York "2027-03-14 07:00:00"
 run_across "New York autumn" America/New_York "2027-11-07 06:00:00"
 
 # The zone changes between two runs: Berlin when started, New York when started again.
+AROUND=$(now_ms)
 rm -f "$XDG_CONFIG_HOME/quorlane/registry/HKEY_CURRENT_USER.reg" "$RUN/trace"
 seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmTime0"=dword:00000258'
 TZ=Europe/Berlin CE_TRACE_TEXT="$RUN/trace" start_program "$PROGRAM"
