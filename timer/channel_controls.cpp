@@ -81,10 +81,12 @@ void AdvanceSnooze(HWND panel, AppSettings& settings) {
   } else {
     // Used up: no longer scheduled. The instant stays at the last sounding of the grid,
     // as if every repeat had come (the display counts back from it to the zero instant).
-    if (settings.AlarmIntervalMin[c] > 0 && settings.AlarmRepeat[c] < settings.AlarmMaxRepeat - 1) {
-      int64_t skipped = static_cast<int64_t>(settings.AlarmMaxRepeat - 1 - settings.AlarmRepeat[c]);
-      SetZeroInstant(settings, c, next + DateTimeSpan::FromSeconds(skipped * settings.AlarmIntervalMin[c] * 60));
-    }
+    // A damaged store may hold any count and interval: a step past 64 bits is left out.
+    int64_t skipped = int64_t{settings.AlarmMaxRepeat} - 1 - settings.AlarmRepeat[c];
+    int64_t skippedSec = 0;
+    if (settings.AlarmIntervalMin[c] > 0 && skipped > 0 &&
+        !__builtin_mul_overflow(skipped, int64_t{settings.AlarmIntervalMin[c]} * 60, &skippedSec))
+      SetZeroInstant(settings, c, next + DateTimeSpan::FromSeconds(skippedSec));
     settings.AlarmRepeat[c] = settings.AlarmMaxRepeat;
   }
 }
