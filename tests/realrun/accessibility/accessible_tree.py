@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Dumps a program's accessibility tree from the AT-SPI registry and checks it against a
 table of expected rows "role | name | states", met in order, depth first: the controls'
-creation order. A state written "!state" must be absent. Prints the dump on a mismatch.
+creation order. A state written "!state" must be absent; the name "*" is any name. Prints the dump on a mismatch.
 
     accessible_tree.py PROGRAM TABLE [WINDOW-TITLE]
 """
@@ -60,7 +60,7 @@ def expected_rows(path):
 def matches(row, want):
     role, name, held = row
     wrole, wname, wstates = want
-    if role != wrole or name != wname:
+    if role != wrole or (name != wname and wname != "*"):
         return False
     for s in wstates:
         if s.startswith("!"):
