@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -342,6 +343,57 @@ TEST_F(RunAtService, WallClockEntryMovesWithAZoneChange) {
   ASSERT_TRUE(WaitUntil([&] { return !MarkerLines().empty(); }));
   EXPECT_GE(MarkerTime(MarkerLines()[0]), dueInNewZone);
   EXPECT_LT(MarkerTime(MarkerLines()[0]), dueInNewZone + 2000);
+}
+
+// timedated's PropertiesChanged on the system bus is a zone change too: here the zone file
+// changes where no watched folder sees it (TZ names a link into another folder), so only
+// the signal, from a private bus that stands in for the system bus, can move the entry.
+TEST_F(RunAtService, TimedateSignalMakesTheZoneBeReadAgain) {
+  FILE* daemon = popen("dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1", "r");
+  ASSERT_NE(daemon, nullptr);
+  char address[512] = {}, pidText[32] = {};
+  ASSERT_NE(fgets(address, sizeof address, daemon), nullptr) << "dbus-daemon did not start";
+  ASSERT_NE(fgets(pidText, sizeof pidText, daemon), nullptr);
+  pclose(daemon);
+  address[strcspn(address, "\n")] = 0;
+  const pid_t busPid = static_cast<pid_t>(atol(pidText));
+  setenv("DBUS_SYSTEM_BUS_ADDRESS", address, 1);
+
+  std::filesystem::create_directories(root_ + "/zones");
+  auto installZone = [&](const char* zone) {
+    std::filesystem::copy_file(std::string("/usr/share/zoneinfo/") + zone, root_ + "/zones/next",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(root_ + "/zones/next", root_ + "/zones/current");
+  };
+  installZone("Etc/UTC");
+  std::filesystem::create_directories(root_ + "/tz");
+  std::filesystem::create_symlink(root_ + "/zones/current", root_ + "/tz/localtime");
+  const char* oldTz = getenv("TZ");
+  const std::string keptTz = oldTz ? oldTz : "";
+  setenv("TZ", (root_ + "/tz/localtime").c_str(), 1);
+  tzset();
+
+  const int64_t dueInNewZone = NowMs() + 5000;
+  const int64_t wall = dueInNewZone + 3600 * 1000;  // that instant in UTC+1
+  ASSERT_TRUE(RequestRunAtWallTime(marker_, wall));
+  installZone("Etc/GMT-1");
+  usleep(500000);
+  std::string before = StatusReport();
+  EXPECT_NE(before.find("next start: " + marker_ + " at " + UtcText(wall)), std::string::npos)
+      << "moved without the signal:\n" << before;
+  ASSERT_EQ(system((std::string(RUNAT_TIMEDATE_SIGNAL) + " " + address).c_str()), 0);
+  std::string after;
+  EXPECT_TRUE(WaitUntil([&] {
+    after = StatusReport();
+    return after.find("next start: " + marker_ + " at " + UtcText(dueInNewZone)) != std::string::npos;
+  }, 3000)) << after;
+  EXPECT_TRUE(WaitUntil([&] { return !MarkerLines().empty(); }));
+
+  if (oldTz) setenv("TZ", keptTz.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+  unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+  if (busPid > 0) kill(busPid, SIGTERM);
 }
 
 // An instant stays where it is whatever the zone does.
