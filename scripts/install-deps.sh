@@ -9,7 +9,7 @@ packages=(
   xvfb xauth x11-utils x11-xserver-utils imagemagick
   dbus dbus-x11 at-spi2-core xdg-utils libdbus-1-dev
   fonts-dejavu-core fonts-wine
-  xdotool
+  xdotool libxdamage-dev
   qt6-wayland weston libcap2-bin
   dpkg-dev file lintian desktop-file-utils appstream man-db hicolor-icon-theme
   openbox dunst python3-pyatspi

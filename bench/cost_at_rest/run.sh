@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
-# Cost at rest: Ticora (one channel counting down) and Belvan (one alarm armed) under
-# Xvfb for SECONDS, and gnome-clocks (installed on demand) in the same run as the peer.
+# Cost at rest: each program alone under Xvfb for SECONDS, first with its window focused
+# (as after a normal start), then unfocused (the focus on the root window): Ticora (one
+# channel counting down), Belvan (one alarm armed), and in the same run the peers KTeaTime
+# counting a tea and gnome-clocks (Debian packages, installed here on demand).
 # Per program: CPU time per minute, wake-ups per second (voluntary context switches of
-# all its threads) and resident memory (largest sample, one every 10 s).
+# all its threads) and resident memory (largest sample, one every 5 s); ratios ours / peer.
 #   bench/cost_at_rest/run.sh BUILD_DIR [SECONDS]     (default 300)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v gnome-clocks >/dev/null; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends gnome-clocks >/dev/null ||
-    echo "gnome-clocks could not be installed: measuring our programs only" >&2
-fi
+. "$here/../install_peers.sh"
+install_peers gnome-clocks kteatime
 # shellcheck source=/dev/null
 . "$here/../../tests/fixtures/in_x_session.sh"
 build=${1:?usage: $0 BUILD_DIR [SECONDS]}
 SECONDS_TO_RUN=${2:-300}
 . "$here/../../tests/realrun/session.sh"
 
-cpu_ticks() { awk '{ print $14 + $15 }' /proc/"$1"/stat; }
+# CPU time of all threads in milliseconds (the scheduler's nanosecond count; threads that
+# ended are left out).
+cpu_ms() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.3f", ns / 1e6 }'; }
 # "TID COUNT" lines of every thread; a thread's switches count from when it is first seen.
 switches() {
   local task
@@ -33,6 +33,42 @@ switches_since() {
     <(echo "$1") <(echo "$2")
 }
 rss_kb() { awk '/^VmRSS/ { print $2 }' /proc/"$1"/status; }
+ROOT_WINDOW=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+
+declare -A CPU WAKE RSS
+# measure NAME PID: the figures of PID over SECONDS_TO_RUN into CPU, WAKE and RSS[NAME].
+measure() {
+  local name=$1 pid=$2 cpu0 sw0 rss=0 r elapsed
+  sleep 5
+  cpu0=$(cpu_ms "$pid") sw0=$(switches "$pid")
+  for ((elapsed = 0; elapsed < SECONDS_TO_RUN; elapsed += 5)); do
+    sleep 5
+    r=$(rss_kb "$pid")
+    [ "${r:-0}" -gt "$rss" ] && rss=$r
+  done
+  CPU[$name]=$(awk -v a="$cpu0" -v b="$(cpu_ms "$pid")" -v s="$SECONDS_TO_RUN" 'BEGIN { printf "%.1f", (b - a) * 60 / s }')
+  WAKE[$name]=$(awk -v n="$(switches_since "$sw0" "$(switches "$pid")")" -v s="$SECONDS_TO_RUN" 'BEGIN { printf "%.2f", n / s }')
+  RSS[$name]=$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')
+  echo "$name: CPU ${CPU[$name]} ms per minute, ${WAKE[$name]} wake-ups per second, RSS ${RSS[$name]} MiB"
+  echo "RESULT|$name at rest|${CPU[$name]} ms CPU/min, ${WAKE[$name]} wake-ups/s, ${RSS[$name]} MiB|-|$SECONDS_TO_RUN s"
+}
+
+# at_rest NAME TITLE COMMAND...: starts the program alone, measures it focused, then
+# unfocused, and ends it.
+at_rest() {
+  local name=$1 title=$2 pid
+  shift 2
+  "$@" >>"$RUN/$name.log" 2>&1 &
+  pid=$!
+  wait_for 20 '[ -n "$(window_of "$title")" ]' || { echo "$name shows no window" >&2; kill "$pid"; return; }
+  sleep 1
+  xdotool windowfocus --sync "$(window_of "$title")" 2>/dev/null
+  measure "$name, focused" "$pid"
+  xdotool windowfocus --sync "$ROOT_WINDOW" 2>/dev/null
+  measure "$name, unfocused" "$pid"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
 
 make_tree
 zero_s=$(($(date +%s) + 7200))
@@ -41,54 +77,30 @@ seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmE
   '"AlarmTime0"=dword:00001c20' "\"AlarmNextDt0\"=\"$(date -d "@$zero_s" '+%Y-%m-%d %H:%M:%S')\"" "" \
   "[HKEY_CURRENT_USER\\Software\\Quorlane\\Belvan\\Status]" '"AlarmEnabled"=dword:00000001' \
   "\"AlarmTime0\"=\"$tomorrow 07:00:00\"" "\"AlarmNextDt0\"=\"$tomorrow 07:00:00\""
-start_program "$build/bin/ticora"
-ticora=$WINDOW_PID
-start_program "$build/bin/belvan"
-belvan=$WINDOW_PID
-names="ticora belvan"
-pids="$ticora $belvan"
+at_rest ticora Ticora "$build/bin/ticora"
+at_rest belvan Belvan "$build/bin/belvan"
+if command -v kteatime >/dev/null; then
+  # A tea of two hours counting; the tray icon's tooltip shows the time left.
+  kteatime -t 7200 -n bench >>"$RUN/kteatime.log" 2>&1 &
+  tea=$!
+  measure "kteatime (tea counting)" "$tea"
+  kill "$tea" 2>/dev/null
+  wait "$tea" 2>/dev/null
+fi
 if command -v gnome-clocks >/dev/null; then
   # Software rendering through cairo, as on a machine without a GPU; settings in memory.
-  GSK_RENDERER=cairo GSETTINGS_BACKEND=memory gnome-clocks >"$RUN/clocks.log" 2>&1 &
-  clocks=$!
-  PROGRAM_PIDS="$PROGRAM_PIDS $clocks"
-  wait_for 20 '[ -n "$(window_of Clocks)" ]' || echo "gnome-clocks shows no window" >&2
-  names="$names gnome-clocks"
-  pids="$pids $clocks"
+  GSK_RENDERER=cairo GSETTINGS_BACKEND=memory at_rest gnome-clocks Clocks gnome-clocks
 fi
-sleep 5
-declare -A cpu0 sw0 rss
-set -- $pids
-for name in $names; do
-  cpu0[$name]=$(cpu_ticks "$1") sw0[$name]=$(switches "$1") rss[$name]=0
-  shift
-done
-for ((elapsed = 0; elapsed < SECONDS_TO_RUN; elapsed += 10)); do
-  sleep 10
-  set -- $pids
-  for name in $names; do
-    r=$(rss_kb "$1")
-    [ "${r:-0}" -gt "${rss[$name]}" ] && rss[$name]=$r
-    shift
+# Ratios within this run, ours over each peer, for the same state of focus.
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "- (peer at 0)" }'
+}
+for ours in ticora belvan; do
+  for peer in "kteatime (tea counting)" "gnome-clocks, unfocused"; do
+    [ -n "${CPU[$peer]:-}" ] || continue
+    mine="$ours, unfocused"
+    text="CPU $(ratio "${CPU[$mine]}" "${CPU[$peer]}"), wake-ups $(ratio "${WAKE[$mine]}" "${WAKE[$peer]}"), RSS $(ratio "${RSS[$mine]}" "${RSS[$peer]}")"
+    echo "$mine / $peer: $text"
+    echo "RESULT|$ours / ${peer%%,*} (unfocused)|$text|-|$SECONDS_TO_RUN s"
   done
 done
-set -- $pids
-declare -A cpu_min wake
-for name in $names; do
-  ticks=$(($(cpu_ticks "$1") - cpu0[$name]))
-  cpu_min[$name]=$(awk -v t="$ticks" -v s="$SECONDS_TO_RUN" 'BEGIN { printf "%.0f", t * 10 * 60 / s }')
-  wake[$name]=$(awk -v n="$(switches_since "${sw0[$name]}" "$(switches "$1")")" -v s="$SECONDS_TO_RUN" 'BEGIN { printf "%.1f", n / s }')
-  echo "$name: CPU ${cpu_min[$name]} ms per minute, ${wake[$name]} wake-ups per second, RSS $((rss[$name] / 1024)) MiB"
-  echo "RESULT|$name at rest: CPU ms/min, wake-ups/s, RSS|${cpu_min[$name]} ms/min, ${wake[$name]}/s, $((rss[$name] / 1024)) MiB|-|$SECONDS_TO_RUN s"
-  shift
-done
-if [ -n "${clocks:-}" ]; then
-  for name in ticora belvan; do
-    ratio=$(awk -v a="${cpu_min[$name]}" -v b="${cpu_min[gnome-clocks]}" -v c="${rss[$name]}" -v d="${rss[gnome-clocks]}" \
-      -v e="${wake[$name]}" -v f="${wake[gnome-clocks]}" \
-      'function r(x, y) { return y > 0 ? sprintf("%.2f", x / y) : "- (peer at 0)" }
-       BEGIN { printf "CPU %s, wake-ups %s, RSS %s", r(a, b), r(e, f), r(c, d) }')
-    echo "$name / gnome-clocks: $ratio"
-    echo "RESULT|$name / gnome-clocks|$ratio|-|$SECONDS_TO_RUN s"
-  done
-fi

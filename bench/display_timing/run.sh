@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Display timing: Ticora (channel 1 counting down 2 h) and Belvan run side by side under
-# Xvfb with the 1000-ms refresh; every seconds text they set is traced (CE_TRACE_TEXT)
-# with its wall-clock moment. Per program: the lag from each wall-clock second to the
-# change of its seconds text (median, worst), the seconds skipped (the text jumped by two
+# Display timing: Ticora (channel 1 counting down 2 h) and Belvan, each alone under Xvfb
+# (no other window over it) with the 1000-ms refresh, for SECONDS each. Every seconds text
+# is traced (CE_TRACE_TEXT) with its wall-clock moment, and every drawing of the program's
+# window that reaches the X server is seen through XDamage. Per program: the lag from each
+# wall-clock second to the new seconds on the screen (the first damage after the text
+# changed; the text's own lag is given too), the seconds skipped (the text jumped by two
 # or more) and the seconds shown twice (a wall-clock second passed without a change).
 #   bench/display_timing/run.sh BUILD_DIR [SECONDS]     (default 120; 600 is the target)
 set -u
@@ -17,11 +19,12 @@ SECONDS_TO_RUN=${2:-120}
 . "$here/../../tests/realrun/session.sh"
 . "$here/../stats.sh"
 
-# analyse TRACE ID DIRECTION [ZERO_S]: "up" for a clock's seconds (the text is the wall
-# second), "down" for a countdown to ZERO_S; prints one lag a line, and the counts of
-# skipped and doubled seconds to $RUN/counts.
+# analyse TRACE DAMAGE ID DIRECTION [ZERO_S]: "up" for a clock's seconds (the text is the
+# wall second), "down" for a countdown to ZERO_S; prints "TEXT_LAG SCREEN_LAG" a line, and
+# the counts of skipped and doubled seconds to $RUN/counts.
 analyse() {
-  awk -v id="$2" -v dir="$3" -v zero="${4:-0}" -v counts="$RUN/counts" '
+  awk -v id="$3" -v dir="$4" -v zero="${5:-0}" -v counts="$RUN/counts" '
+    NR == FNR { damage[++nd] = $1; next }
     $2 != id { next }
     {
       t = $1; v = $3 + 0; s = int(t / 1000)
@@ -35,30 +38,39 @@ analyse() {
         if (s - lasts >= 2) doubled += s - lasts - 1
       }
       last = v; lasts = s
-      print (t % 1000) + 1000 * k
+      while (di < nd && damage[di + 1] < t) di++
+      if (di < nd) printf "%d %.1f\n", (t % 1000) + 1000 * k, (t % 1000) + 1000 * k + damage[di + 1] - t
     }
-    END { printf "%d %d %d\n", n, skipped, doubled > counts }' "$1"
+    END { printf "%d %d %d\n", n, skipped, doubled > counts }' "$2" "$1"
 }
 
 make_tree
 zero_s=$(($(date +%s) + 7200))
 seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmEnabled"=dword:00000001' \
   '"AlarmTime0"=dword:00001c20' "\"AlarmNextDt0\"=\"$(date -d "@$zero_s" '+%Y-%m-%d %H:%M:%S')\""
-CE_TRACE_TEXT=$RUN/ticora.trace start_program "$build/bin/ticora"
-CE_TRACE_TEXT=$RUN/belvan.trace start_program "$build/bin/belvan"
-begin=$(now_ms)
-sleep "$SECONDS_TO_RUN"
-for pid in $PROGRAM_PIDS; do kill "$pid" 2>/dev/null; done
-# Leave out the writes of the start-up (the forced full display before the refresh starts).
-for program in ticora belvan; do
-  awk -v b="$begin" '$1 >= b' "$RUN/$program.trace" >"$RUN/$program.run"
-done
+# watch PROGRAM TITLE: runs the program alone for SECONDS_TO_RUN with its texts traced and
+# its window's drawings seen; leaves $RUN/PROGRAM.run (texts) and $RUN/PROGRAM.damage.
+watch() {
+  local begin pid
+  CE_TRACE_TEXT=$RUN/$1.trace start_program "$build/bin/$1"
+  pid=$WINDOW_PID
+  begin=$(now_ms)
+  "$build/bench/display_timing/damage_watch" "$2" "$SECONDS_TO_RUN" >"$RUN/$1.damage"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  # Leave out the writes of the start-up (the full display before the refresh starts).
+  awk -v b="$begin" '$1 >= b' "$RUN/$1.trace" >"$RUN/$1.run"
+}
+watch ticora Ticora
+watch belvan Belvan
 for series in "ticora 1037 down $zero_s" "belvan 1003 up"; do
   set -- $series
-  lags=$(analyse "$RUN/$1.run" "$2" "$3" "${4:-}")
+  analyse "$RUN/$1.run" "$RUN/$1.damage" "$2" "$3" "${4:-}" >"$RUN/$1.lags"
   read -r n skipped doubled <"$RUN/counts"
-  # shellcheck disable=SC2086
-  report "$1 seconds text lag" ms $lags
+  # shellcheck disable=SC2046
+  report "$1 seconds text set, lag" ms $(cut -d' ' -f1 "$RUN/$1.lags")
+  # shellcheck disable=SC2046
+  report "$1 seconds on the screen (XDamage), lag" ms $(cut -d' ' -f2 "$RUN/$1.lags")
   echo "$1: $n changes in $SECONDS_TO_RUN s, $skipped seconds skipped, $doubled shown twice"
   echo "RESULT|$1 seconds skipped / shown twice|$skipped / $doubled|-|$SECONDS_TO_RUN s"
 done

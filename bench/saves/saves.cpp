@@ -1,8 +1,10 @@
-// How long one SaveStatus and one SaveOptions take with the store's flush (each save is
-// a whole file written, flushed and renamed into place), over repeated saves.
+// How long one SaveStatus and one SaveOptions hold up their caller, over repeated saves:
+// written, flushed and renamed into place on the calling thread, then written behind it
+// (as the programs save with a window), and a save with the flush that waits for the disk.
 //
 //   saves [COUNT]      (default 1000; private XDG folders under /tmp)
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "registry_writer.h"
 #include "settings.h"
 
 namespace {
@@ -21,18 +24,36 @@ using Clock = std::chrono::steady_clock;
 
 void Report(const char* name, std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
-  std::printf("%-12s over %zu saves: median %.3f ms, worst %.3f ms, best %.3f ms\n", name, ms.size(),
+  std::printf("%s over %zu saves: median %.3f ms, worst %.3f ms, best %.3f ms\n", name, ms.size(),
               ms[ms.size() / 2], ms.back(), ms.front());
 }
 
+// Saves 10 ms apart (the programs save a few times a second at most), so a save written
+// behind does not queue up behind the write of the one before.
 std::vector<double> Time(int count, const std::function<void(int)>& save) {
   std::vector<double> ms;
   for (int i = 0; i < count; ++i) {
+    usleep(10000);
     const auto start = Clock::now();
     save(i);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   return ms;
+}
+
+// A changing field, so no save can be skipped as unchanged.
+void ChangeStatus(int i) {
+  gAppSettings.AlarmEnabled = i & 15;
+  SaveStatus(gAppSettings);
+}
+void ChangeOptions(int i) {
+  gAppSettings.AlarmLengthSec = 30 + i % 60;
+  SaveOptions(gAppSettings);
+}
+
+void ReportSaves(const std::string& how, int count) {
+  Report(("SaveStatus, " + how).c_str(), Time(count, ChangeStatus));
+  Report(("SaveOptions, " + how).c_str(), Time(count, ChangeOptions));
 }
 
 }  // namespace
@@ -52,15 +73,16 @@ int main(int argc, char** argv) {
   ClearSettings(gAppSettings);
   LoadOptions(gAppSettings);
   LoadStatus(gAppSettings);
-  // A changing field, so no save can be skipped as unchanged.
-  Report("SaveStatus", Time(count, [](int i) {
-    gAppSettings.AlarmEnabled = i & 15;
-    SaveStatus(gAppSettings);
+  ReportSaves("synchronous (flushed)", count);
+  // As the programs save with a window: written behind the user-interface thread.
+  ce::registry::SetWriteBehind(true);
+  ReportSaves("written behind (UI thread)", count);
+  // One save and the flush that waits for it: the time until it is said to be on disk.
+  Report("SaveStatus, written behind, then flushed", Time(count / 10 + 1, [](int i) {
+    ChangeStatus(i);
+    RegFlushKey(HKEY_CURRENT_USER);
   }));
-  Report("SaveOptions", Time(count, [](int i) {
-    gAppSettings.AlarmLengthSec = 30 + i % 60;
-    SaveOptions(gAppSettings);
-  }));
+  ce::registry::SetWriteBehind(false);
   FreeSettings();
   std::filesystem::remove_all(base);
   return 0;

@@ -1,9 +1,13 @@
-// Start-up time: from exec of a program to the map of its first top-level window titled
-// TITLE on the X server in DISPLAY, over repeated starts; the program is ended after each.
+// Start-up time as a person sees it: from exec of a program to its first top-level window
+// titled TITLE mapped on the X server in DISPLAY, and to its first drawing there (the
+// window's first damage, XDamage). Each start begins at a random phase of the wall-clock
+// second, so a start-up that waits for a second boundary shows its whole spread. The
+// program is ended after each start.
 //
 //   first_map RUNS TITLE PROGRAM [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -13,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +30,15 @@ double NowMs() {
   return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
 
+// Sleeps until `phaseMs` past a wall-clock second.
+void SleepToPhase(int phaseMs) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  long intoSecond = now.tv_nsec / 1000000;
+  long wait = (phaseMs - intoSecond + 1000) % 1000;
+  usleep(static_cast<useconds_t>(wait * 1000));
+}
+
 bool Titled(Display* display, Window window, const char* title) {
   char* name = nullptr;
   bool same = XFetchName(display, window, &name) && name && std::strcmp(name, title) == 0;
@@ -31,17 +46,45 @@ bool Titled(Display* display, Window window, const char* title) {
   return same;
 }
 
-// Waits up to 10 s for a mapped window titled `title`; the delay in ms, or -1.
-double WaitForMap(Display* display, const char* title, double started) {
-  while (NowMs() - started < 10000) {
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }  // windows may go while we look
+
+struct Start {
+  double mapped = -1;
+  double painted = -1;
+};
+
+// Waits up to 10 s for the titled window to be mapped and drawn.
+Start WaitForFrame(Display* display, int damageEvent, const char* title, double started) {
+  Start start;
+  std::map<Window, Damage> watched;
+  Window frame = 0;
+  while (NowMs() - started < 10000 && start.painted < 0) {
     while (XPending(display)) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == MapNotify && Titled(display, event.xmap.window, title)) return NowMs() - started;
+      if (event.type == CreateNotify) {
+        // Watched from its creation: its first drawing may come before we see the map.
+        watched[event.xcreatewindow.window] =
+            XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
+      } else if (event.type == MapNotify && start.mapped < 0 && Titled(display, event.xmap.window, title)) {
+        start.mapped = NowMs() - started;
+        frame = event.xmap.window;
+      } else if (event.type == damageEvent + XDamageNotify) {
+        auto* notify = reinterpret_cast<XDamageNotifyEvent*>(&event);
+        if (frame && notify->drawable == frame) start.painted = NowMs() - started;
+        XDamageSubtract(display, notify->damage, None, None);
+      }
     }
-    usleep(200);
+    usleep(100);
   }
-  return -1;
+  for (auto& [window, damage] : watched) XDamageDestroy(display, damage);
+  XSync(display, False);
+  return start;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace
@@ -53,36 +96,43 @@ int main(int argc, char** argv) {
   }
   const int runs = std::max(1, std::atoi(argv[1]));
   Display* display = XOpenDisplay(nullptr);
-  if (!display) {
-    std::fprintf(stderr, "first_map: no X display\n");
+  int damageEvent = 0, damageError = 0;
+  if (!display || !XDamageQueryExtension(display, &damageEvent, &damageError)) {
+    std::fprintf(stderr, "first_map: no X display with the DAMAGE extension\n");
     return 1;
   }
+  XSetErrorHandler(IgnoreErrors);
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
-  std::vector<double> delays;
+  std::mt19937 random(std::random_device{}());
+  std::vector<double> mapped, painted;
   for (int i = 0; i < runs; ++i) {
+    SleepToPhase(std::uniform_int_distribution<int>(0, 999)(random));
     const double started = NowMs();
     const pid_t pid = fork();
     if (pid == 0) {
       execv(argv[3], argv + 3);
       _exit(127);
     }
-    const double delay = WaitForMap(display, argv[2], started);
+    const Start start = WaitForFrame(display, damageEvent, argv[2], started);
     // Let it finish its start-up before it is ended, so the next run starts clean.
     usleep(1500000);
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
-    if (delay >= 0) delays.push_back(delay);
+    if (start.mapped >= 0) mapped.push_back(start.mapped);
+    if (start.painted >= 0) painted.push_back(start.painted);
   }
   XCloseDisplay(display);
-  if (delays.empty()) {
-    std::fprintf(stderr, "first_map: no window titled %s appeared\n", argv[2]);
+  if (painted.empty()) {
+    std::fprintf(stderr, "first_map: no window titled %s was drawn\n", argv[2]);
     return 1;
   }
-  std::sort(delays.begin(), delays.end());
-  std::printf("%s exec to first frame mapped over %zu of %d starts: median %.1f ms, worst %.1f ms, best %.1f ms\n",
-              argv[2], delays.size(), runs, delays[delays.size() / 2], delays.back(), delays.front());
-  std::printf("RESULT|%s exec to frame mapped|%.1f ms|%.1f ms|%zu runs\n", argv[2], delays[delays.size() / 2],
-              delays.back(), delays.size());
-  return delays.size() == static_cast<size_t>(runs) ? 0 : 1;
+  std::printf("%s exec to frame mapped over %zu of %d starts: median %.1f ms, worst %.1f ms\n", argv[2],
+              mapped.size(), runs, Median(mapped), *std::max_element(mapped.begin(), mapped.end()));
+  std::printf("%s exec to first frame drawn over %zu of %d starts: median %.1f ms, worst %.1f ms, best %.1f ms\n",
+              argv[2], painted.size(), runs, Median(painted), *std::max_element(painted.begin(), painted.end()),
+              *std::min_element(painted.begin(), painted.end()));
+  std::printf("RESULT|%s exec to first frame mapped and drawn|%.1f ms|%.1f ms|%zu runs\n", argv[2], Median(painted),
+              *std::max_element(painted.begin(), painted.end()), painted.size());
+  return painted.size() == static_cast<size_t>(runs) ? 0 : 1;
 }
