@@ -46,34 +46,48 @@ void LoadPanelRecordsOnce(HWND panel) {
 
 HWND PanelMenuBar() { return MenuBar; }
 
-void WaitForSecondBoundary() {
+namespace {
+// Milliseconds from now to the next change of the wall clock's seconds (1000 on a
+// boundary itself).
+UINT MsToNextSecond() {
   SYSTEMTIME st;
   GetLocalTime(&st);
-  WORD second = st.wSecond;
-  for (;;) {
-    // The rest of the current second at once; the check catches a Sleep that returned
-    // early or a clock that was set meanwhile.
-    Sleep(st.wMilliseconds < 1000 ? 1000u - st.wMilliseconds : 1u);
-    GetLocalTime(&st);
-    if (st.wSecond != second) return;
-  }
+  return st.wMilliseconds < 1000 ? 1000u - st.wMilliseconds : 1u;
 }
+}  // namespace
 
 UINT RefreshPeriodMs(const AppSettings& settings) {
   LONG period = settings.DisplayRefreshMs;
   return period > 0 ? static_cast<UINT>(period) : kFallbackRefreshMs;
 }
 
+namespace {
+// The panel's tick while the first, shorter period runs; one panel per program.
+TIMERPROC RefreshTick = nullptr;
+
+// The first refresh, on the second boundary: the tick, then the timer at its period from
+// here, so every later tick also falls just after its second.
+void CALLBACK FirstRefreshTick(HWND panel, UINT msg, UINT_PTR id, DWORD time) {
+  TIMERPROC tick = RefreshTick;
+  SetTimer(panel, id, RefreshPeriodMs(gAppSettings), tick);
+  if (tick) tick(panel, msg, id, time);
+}
+}  // namespace
+
 void StartRefreshTimer(HWND panel, TIMERPROC tick) {
-  WaitForSecondBoundary();
-  SetTimer(panel, IDT_REFRESH, RefreshPeriodMs(gAppSettings), tick);
+  // The start-up does not wait for the boundary: the window is shown and a wake-up
+  // handled at once, and the first tick comes with the next second.
+  RefreshTick = tick;
+  SetTimer(panel, IDT_REFRESH, MsToNextSecond(), FirstRefreshTick);
 }
 
 void BeginWakeUp(HWND panel, AlarmChannel channel, TIMERPROC wakeProc) {
   KillTimer(panel, IDT_WAKE + channel);
+  // The 3000 ms count from the wake-up itself: the key and the fallback entry (a store
+  // write and its flush) come after the timer is set.
+  SetTimer(panel, IDT_WAKE + channel, kWakeDelayMs, wakeProc);
   SendKeepAwakeKey();
   RequestWakeUpAt(gAppSettings.ModulePath, DateTime::UtcNow() + DateTimeSpan(0, 0, 0, kFallbackWakeSec));
-  SetTimer(panel, IDT_WAKE + channel, kWakeDelayMs, wakeProc);
 }
 
 bool LocalTimeShifted() {

@@ -1,5 +1,5 @@
 // The panel lifetime both programs share: the records loaded at the first WM_INITDIALOG,
-// the refresh timer started on a second boundary, the wake-up from the run-at-time
+// the refresh timer aligned to the second boundaries, the wake-up from the run-at-time
 // service, modal dialogs over the panel, the end of the program and the teardown at
 // WM_DESTROY.
 #pragma once
@@ -22,11 +22,10 @@ void LoadPanelRecordsOnce(HWND panel);
 // The main menu bar LoadPanelRecordsOnce created; null before and after the panel.
 HWND PanelMenuBar();
 
-// Blocks until the wall clock's seconds change, so that one-second ticks land just after it.
-void WaitForSecondBoundary();
 // DisplayRefreshMs, or one second when it is 0 or less (the Option key unreadable).
 UINT RefreshPeriodMs(const AppSettings& settings);
-// Waits for the next second boundary, then starts `tick` on IDT_REFRESH.
+// Starts `tick` on IDT_REFRESH without waiting: first on the next second boundary, then
+// every refresh period, so each tick falls just after its second.
 void StartRefreshTimer(HWND panel, TIMERPROC tick);
 
 // WM_APPRUNATTIME for channel `channel`: the alarm starts 3 s later from `wakeProc` on

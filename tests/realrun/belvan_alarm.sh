@@ -3,7 +3,7 @@
 # at least 25 s ahead; a click on its check box in the real window enables it; the
 # run-at-time service wakes the program (running, or closed before the alarm: a cold
 # start by the service); the tone must reach the sink's monitor within a second of the
-# minute ("cold": plus the start-up's wait for a second boundary); "Snooze" silences it;
+# minute (a generous bound, cold or running); "Snooze" silences it;
 # the snooze entry is with the service. The cold run shows the 12-hour clock. With SHOTS
 # set, pictures of the panel and its dialogs are saved there.
 #

@@ -94,7 +94,7 @@ start_program() {
   "$@" >>"$RUN/program.log" 2>&1 &
   PROGRAM_PIDS="${PROGRAM_PIDS:-} $!"
   wait_window "$title" || fail "no window titled $title appeared: $(tail -n 5 "$RUN/program.log")"
-  # The panel waits for a second boundary before its refresh starts.
+  # The panel's first refresh comes with the next second.
   sleep 1.2
 }
 

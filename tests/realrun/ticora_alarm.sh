@@ -3,8 +3,7 @@
 # click on its check box in the real window; the run-at-time service wakes the program
 # (running, or closed before the zero instant: a cold start by the service); the alarm
 # tone must reach the sink's monitor within a second of the channel's zero instant
-# ("cold": plus the start-up's wait for a second boundary, which the design puts before
-# the wake-up is handled); "Stop Alarm" silences it; the next snooze entry is with the
+# (a generous bound, cold or running); "Stop Alarm" silences it; the next snooze entry is with the
 # service. With SHOTS set, pictures of the panel and its dialogs are saved there.
 #
 #   ticora_alarm.sh TICORA SOUND_WATCH running|cold [SHOTS]
