@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -28,6 +29,40 @@ char** g_argv = nullptr;
 QApplication* g_app = nullptr;
 
 const char* ProgramPath() { return g_argc > 0 && g_argv ? g_argv[0] : "program"; }
+
+// Fusion's own light colours, whatever the desktop theme says; every role is set, so a
+// theme change later resolves nothing from the theme.
+QPalette LightPalette() {
+  const QColor window(239, 239, 239);
+  const QColor text = Qt::black;
+  const QColor dark = window.darker(150);
+  const QColor mid = window.darker(130);
+  const QColor shadow = dark.darker(135);
+  const QColor disabledText(190, 190, 190);
+  QPalette palette(text, window, window.lighter(150), dark, mid, text, Qt::white);
+  palette.setBrush(QPalette::Midlight, mid.lighter(110));
+  palette.setBrush(QPalette::Button, window);
+  palette.setBrush(QPalette::ButtonText, text);
+  palette.setBrush(QPalette::Shadow, shadow);
+  palette.setBrush(QPalette::AlternateBase, window);
+  palette.setBrush(QPalette::HighlightedText, Qt::white);
+  palette.setBrush(QPalette::ToolTipBase, QColor(255, 255, 220));
+  palette.setBrush(QPalette::ToolTipText, text);
+  palette.setBrush(QPalette::Link, QColor(0, 0, 255));
+  palette.setBrush(QPalette::LinkVisited, QColor(255, 0, 255));
+  QColor placeholder = text;
+  placeholder.setAlpha(128);
+  palette.setBrush(QPalette::PlaceholderText, placeholder);
+  palette.setBrush(QPalette::Active, QPalette::Highlight, QColor(48, 140, 198));
+  palette.setBrush(QPalette::Inactive, QPalette::Highlight, QColor(48, 140, 198));
+  palette.setBrush(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    palette.setBrush(QPalette::Disabled, role, disabledText);
+  palette.setBrush(QPalette::Disabled, QPalette::Base, window);
+  palette.setBrush(QPalette::Disabled, QPalette::Dark, QColor(209, 209, 209).darker(110));
+  palette.setBrush(QPalette::Disabled, QPalette::Shadow, shadow.lighter(150));
+  return palette;
+}
 
 bool HasDisplay() {
   for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -78,9 +113,10 @@ void EnsureApplication() {
   g_app = new QApplication(g_argc, g_argv);
   g_app->setQuitOnLastWindowClosed(false);
   // One light palette for every window: the panels paint their stored colours on it, and a
-  // dark desktop theme must not turn the dialogs dark beside them.
+  // dark desktop theme must not turn the dialogs dark beside them. The style's standard
+  // palette is the desktop theme's (dark under a dark GTK theme), so it is built here.
   QApplication::setStyle(qt::MnemonicDrawingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
-  QApplication::setPalette(QApplication::style()->standardPalette());
+  QApplication::setPalette(LightPalette());
   // When the display goes away Qt prints why once and ends the process with status 1.
   QString program = QFileInfo(QString::fromLocal8Bit(ProgramPath())).baseName().toLower();
   if (!program.isEmpty()) {
