@@ -43,6 +43,15 @@ bool IsDueNow(const AppSettings& s, AlarmChannel c) {
   return (due - DateTime::UtcNow()).GetTotalSeconds() <= kWakeToleranceSec;
 }
 
+// Milliseconds from now to `due` (0 or less once it has come), from one reading of the
+// clock: DateTime keeps whole seconds only.
+int64_t MsUntil(const DateTime& due) {
+  SYSTEMTIME st;
+  GetSystemTime(&st);
+  DateTime now(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
+  return (due - now).GetTotalSeconds() * 1000 - st.wMilliseconds;
+}
+
 // WM_COMMAND: the panel's buttons, then the commands of menu 102 and the menu bar
 // (id = low word, notification code = high word).
 INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
@@ -170,6 +179,13 @@ void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
   KillTimer(panel, timerId);
   AlarmChannel c = NextAlarmChannel(gAppSettings);
   if (IsDueNow(gAppSettings, c)) {
+    // A wake-up that came early (a start by hand before the service's, a timer that ran
+    // out early) waits for the instant itself: an alarm never sounds before its time.
+    int64_t ahead = MsUntil(ChannelDueUtc(gAppSettings, c));
+    if (ahead > 0) {
+      SetTimer(panel, timerId, static_cast<UINT>(ahead), WakeTimerProc);
+      return;
+    }
     AdvanceSnooze(panel, gAppSettings);
     ShowAlarmLabel(panel, gAppSettings, c);
     StartAlarm(panel, gAppSettings);

@@ -217,8 +217,19 @@ PICK
   dbus-monitor "interface='org.freedesktop.Notifications'" >"$RUN/bus.log" 2>&1 &
   DESKTOP_PIDS="${DESKTOP_PIDS:-} $!"
   dunst -config "$RUN/dunst/dunstrc" >"$RUN/dunst.log" 2>&1 &
-  DESKTOP_PIDS="$DESKTOP_PIDS $!"
-  wait_for 5 'dunstctl is-paused >/dev/null 2>&1' || fail "dunst did not come up: $(cat "$RUN/dunst.log")"
+  NOTIFY_PID=$!
+  DESKTOP_PIDS="$DESKTOP_PIDS $NOTIFY_PID"
+  # Only a question that starts nothing: a call to the name before this dunst holds it
+  # (dunstctl's) makes the bus start another dunst of its own, without this run's menu.
+  wait_for 10 '[ "$(notification_server_pid)" = "$NOTIFY_PID" ]' ||
+    fail "dunst did not take the notification name (held by pid $(notification_server_pid)): $(cat "$RUN/dunst.log")"
+}
+
+# The pid of the notification name's owner on the session bus (empty when it has none).
+notification_server_pid() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.Notifications 2>/dev/null |
+    awk '{ print $NF }'
 }
 
 # weston's headless backend in the run's runtime folder; Qt programs then start on it.

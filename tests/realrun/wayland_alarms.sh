@@ -34,7 +34,8 @@ run_program() {
   sleep 2
   kill -0 "$pid" 2>/dev/null || fail "$name ended at start: $(cat "$RUN/program.log")"
   wayland_shot "$name-wayland"
-  wait_for 15 '[ "$(now_ms)" -ge $((zero - 3000)) ]'
+  # Belvan's minute may lie more than a minute ahead: a wait that ran out would wake it early.
+  wait_for 90 '[ "$(now_ms)" -ge $((zero - 3000)) ]' || fail "$name: the clock never came to 3 s before the alarm"
   "$program" AppRunAtTime >>"$RUN/program.log" 2>&1 || fail "$name: the wake-up start failed"
   expect_alarm "$name on wayland" "$zero" 1500
   sleep 1

@@ -238,6 +238,10 @@ TEST_F(RunAtService, EntryInAFolderThatCannotChangeFiresOnceAndIsReportedOnce) {
   });
   chmod(folder_.c_str(), 0700);
   EXPECT_EQ(exitCode, 0) << "-1: the service did not leave";
+  // The service does not wait for the program it started: its line may come after the
+  // service has left, and a second start would show by then too.
+  EXPECT_TRUE(WaitUntil([&] { return !MarkerLines().empty(); })) << "the entry never fired";
+  usleep(500000);
   EXPECT_EQ(MarkerLines().size(), 1u) << "an entry fires once";
   EXPECT_EQ(CountOf(FileText(err), "cannot change"), 1) << FileText(err);
   EXPECT_TRUE(EntryExists(marker)) << "the folder kept it";
@@ -330,8 +334,12 @@ TEST_F(RunAtService, WallClockEntryMovesWithAZoneChange) {
   const int64_t dueInNewZone = NowMs() + 4000;
   const int64_t wall = dueInNewZone + 3600 * 1000;  // the local time in UTC+1 of that instant
   ASSERT_TRUE(RequestRunAtWallTime(marker_, wall));
-  std::string before = StatusReport();
-  EXPECT_NE(before.find("next start: " + marker_ + " at " + UtcText(wall)), std::string::npos) << before;
+  // The service reads the entry after it has answered the request.
+  std::string before;
+  EXPECT_TRUE(WaitUntil([&] {
+    before = StatusReport();
+    return before.find("next start: " + marker_ + " at " + UtcText(wall)) != std::string::npos;
+  })) << before;
   EXPECT_NE(before.find("wall clock"), std::string::npos) << before;
 
   zone.Install("Etc/GMT-1");  // UTC+1
@@ -444,7 +452,15 @@ TEST_F(RunAtService, StatusReport) {
   };
   for (Case& c : cases) {
     c.arrange();
-    std::string report = StatusReport();
+    // The running service names its next start once it has read the entries, which it
+    // does after it answered the request (and on the folder's change for a later one).
+    std::string report;
+    WaitUntil([&] {
+      report = StatusReport();
+      for (const std::string& text : c.shown)
+        if (report.find(text) == std::string::npos) return false;
+      return true;
+    });
     for (const std::string& text : c.shown)
       EXPECT_NE(report.find(text), std::string::npos) << c.what << ": missing \"" << text << "\" in\n" << report;
     for (const std::string& text : c.absent)
