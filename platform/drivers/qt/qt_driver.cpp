@@ -8,11 +8,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "ce_modules.h"
 #include "qt_accessible.h"
 #include "qt_alarm_notice.h"
 #include "qt_application.h"
+#include "qt_display_reach.h"
 #include "qt_event_wait.h"
 #include "qt_fonts.h"
 #include "qt_icons.h"
@@ -72,6 +74,7 @@ bool HasDisplay() {
   return false;
 }
 
+
 // Only remembers the command line: the display connection costs tens of milliseconds,
 // which a second start forwarding to the running instance would add to its lateness.
 // Whether a display can be had is decided when a window or dialog first needs one.
@@ -102,6 +105,11 @@ void EnsureApplication() {
   if (!HasDisplay()) {
     std::fprintf(stderr, "%s: no display available (DISPLAY and WAYLAND_DISPLAY are not set)\n",
                  ProgramPath());
+    std::fflush(stderr);
+    std::exit(1);
+  }
+  if (const std::string unreachable = UnreachableDisplay(); !unreachable.empty()) {
+    std::fprintf(stderr, "%s: the display cannot be reached (%s)\n", ProgramPath(), unreachable.c_str());
     std::fflush(stderr);
     std::exit(1);
   }
