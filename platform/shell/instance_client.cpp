@@ -15,8 +15,9 @@
 namespace ce::instance {
 namespace {
 
-// How long a start waits for an instance that holds the lock but is not listening yet
-// (it is still creating its window), and for an answer to a forwarded message.
+// How long a start waits quietly for an instance that holds the lock but is not listening
+// yet (it is still creating its window; it then says that it waits, and waits on while
+// the holder lives), and for an answer to a forwarded message.
 constexpr int64_t kConnectPatienceMs = 5000;
 constexpr int kConnectRetryMs = 10;
 constexpr int kAnswerPatienceMs = 30000;
@@ -63,6 +64,7 @@ HWND FindInstance(LPCWSTR className, LPCWSTR title) {
   std::string socketPath = InstanceSocketPath(folder, base);
 
   int64_t deadline = MonotonicMs() + kConnectPatienceMs;
+  bool toldWaiting = false;
   for (;;) {
     // The lock free means nobody runs: it is now ours, and so is the instance.
     LockState lock = ClaimInstanceLock(lockPath);
@@ -73,10 +75,17 @@ HWND FindInstance(LPCWSTR className, LPCWSTR title) {
       Proxies().push_back({proxy, fd});
       return proxy;
     }
-    if (lock == LockState::Unavailable || MonotonicMs() >= deadline) {
+    if (lock == LockState::Unavailable) {
       std::fprintf(stderr, "%s: another instance holds %s but does not answer\n",
                    ce_utf16_to_utf8(title).c_str(), lockPath.c_str());
       return nullptr;
+    }
+    // A held lock is a live process (the lock goes with it): becoming a second whole
+    // instance beside it would make two windows and two writers, so wait for it.
+    if (lock == LockState::HeldElsewhere && MonotonicMs() >= deadline && !toldWaiting) {
+      toldWaiting = true;
+      std::fprintf(stderr, "%s: waiting for the running instance (it holds %s) to answer\n",
+                   ce_utf16_to_utf8(title).c_str(), lockPath.c_str());
     }
     timespec pause{0, kConnectRetryMs * 1000000L};
     nanosleep(&pause, nullptr);

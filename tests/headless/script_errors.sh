@@ -49,6 +49,10 @@ command 40099'
 try 2 'script line 3: no control 1003 in the active window' 'start
 click 1015
 click 1003'
+# A script path that names a folder is no script at all, not an empty one.
+n=$((n + 1))
+mkdir "$dir/folder.script"
+"$check" "$program" "$dir/folder.script" 2 - "cannot read the script $dir/folder.script: it is a folder" || failed=1
 
 [ "$failed" -eq 0 ] && echo "all $n cases passed"
 exit "$failed"

@@ -4,6 +4,8 @@
 //   instance_probe WORD                 plain start
 //   instance_probe WORD AppRunAtTime    wake-up start (forwards WM_APPRUNATTIME)
 //   instance_probe WORD send MSG        forwards message MSG (a number)
+//   instance_probe WORD slow MS         a first start that takes MS milliseconds to
+//                                       create its window (a slow disk, a large store)
 //
 // Every step is appended to $CE_TEST_MARKER as "<pid> <what>", so the test sees what
 // happened in which process. The running instance answers WM_APPRUNATTIME with 7 and
@@ -84,6 +86,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (std::strcmp(command, "slow") == 0 && argc > 3) {
+    Note("starting");
+    usleep(static_cast<useconds_t>(std::atoi(argv[3])) * 1000);
+  }
   WNDCLASSW cls{};
   cls.lpfnWndProc = ProbeWndProc;
   cls.lpszClassName = word.c_str();

@@ -1,6 +1,7 @@
 // Single instance with real processes: the probe program on the real layer, started the
 // way the run-at-time service and a person start the alarm programs.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "ce_instance.h"
+#include "plain_user.h"
 #include "private_environment.h"
 #include "runat_client.h"
 #include "runat_store.h"
@@ -50,13 +52,19 @@ class SingleInstance : public ::testing::Test {
     }
   }
 
-  pid_t Start(std::vector<std::string> args) {
+  // Starts the probe; its standard error goes to `errFile` when one is named.
+  pid_t Start(std::vector<std::string> args, const std::string& errFile = "") {
     args.insert(args.begin(), INSTANCE_PROBE);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errFile.empty()) posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT, 0600);
     pid_t pid = 0;
-    if (posix_spawn(&pid, INSTANCE_PROBE, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    const int rc = posix_spawn(&pid, INSTANCE_PROBE, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
     children_.push_back(pid);
     return pid;
   }
@@ -215,6 +223,24 @@ TEST_F(SingleInstance, InstanceKilledWithoutCleanupDoesNotBlockTheNextStart) {
   Quit("Ticora", next);
 }
 
+TEST_F(SingleInstance, SecondStartWaitsForASlowFirstAsLongAsItLives) {
+  // Longer than a second start's patience for a window that is being made.
+  pid_t first = Start({"Ticora", "slow", "7000"});
+  ASSERT_TRUE(WaitUntil([&] { return Count(first, "starting") == 1; }));
+  const std::string err = root_ + "/second.err";
+  pid_t second = Start({"Ticora", "AppRunAtTime"}, err);
+  EXPECT_EQ(Finish(second, 20000), 0);
+  EXPECT_EQ(Count(second, "running"), 0) << "became a second instance";
+  EXPECT_EQ(Count(second, "forwarded 7"), 1);
+  EXPECT_EQ(Count(first, "wake"), 1);
+  std::ifstream in(err);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u) << "says once that it waits";
+  EXPECT_NE(lines[0].find("waiting"), std::string::npos) << lines[0];
+  Quit("Ticora", first);
+}
+
 TEST_F(SingleInstance, TheTwoProgramsNeverSeeEachOther) {
   pid_t timer = StartRunning("Ticora");
   pid_t clock = StartRunning("Belvan");
@@ -225,40 +251,60 @@ TEST_F(SingleInstance, TheTwoProgramsNeverSeeEachOther) {
   Quit("Belvan", clock);
 }
 
+// What a stranger's connection to `socketPath` gets: 0 no answer, 11 no connection, 12 an
+// answer to a forwarded message.
+int StrangerAsks(const std::string& socketPath) {
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 11;
+  ce::instance::Request request;
+  request.kind = ce::instance::kMessage;
+  request.msg = 0x400 + 200;
+  (void)!send(fd, &request, sizeof request, MSG_NOSIGNAL);
+  ce::instance::Reply reply;
+  ssize_t n = recv(fd, &reply, sizeof reply, 0);
+  close(fd);
+  return n == static_cast<ssize_t>(sizeof reply) ? 12 : 0;
+}
+
 TEST_F(SingleInstance, PeersOfAnotherUserGetNoAnswer) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-  pid_t first = StartRunning("Ticora");
-  std::string folder = ce::instance::InstanceFolder();
-  std::string socketPath =
+  // The instance runs as a plain user, as people run the programs; root (our own process)
+  // and "nobody" are the other users knocking. Without root there is no other user to be.
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+  std::optional<ce::test::PlainUser> user = ce::test::TestPlainUser();
+  ASSERT_TRUE(user) << "cannot create the plain test user";
+  // A copy the user can reach: the build tree may lie in root's home.
+  const std::string probe = root_ + "/instance_probe";
+  std::filesystem::copy_file(INSTANCE_PROBE, probe);
+  ce::test::HandOver(root_, *user);
+  pid_t first = fork();
+  if (first == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0) _exit(10);
+    execl(probe.c_str(), probe.c_str(), "Ticora", static_cast<char*>(nullptr));
+    _exit(11);
+  }
+  children_.push_back(first);
+  ASSERT_TRUE(WaitUntil([&] { return Count(first, "running") == 1; })) << "never came up as the user";
+  const std::string folder = std::string(getenv("XDG_RUNTIME_DIR"));
+  const std::string socketPath =
       ce::instance::InstanceSocketPath(folder, ce::instance::InstanceBaseName("Ticora", "Ticora"));
   // Open the way to the socket, so that only the peer check stands between.
-  chmod(root_.c_str(), 0755);
   chmod(folder.c_str(), 0755);
   chmod(socketPath.c_str(), 0777);
 
+  EXPECT_EQ(StrangerAsks(socketPath), 0) << "root got an answer (11: no connection)";
   pid_t stranger = fork();
   if (stranger == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
-    int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(11);
-    ce::instance::Request request;
-    request.kind = ce::instance::kMessage;
-    request.msg = WM_USER_VALUE + 200;
-    (void)!send(fd, &request, sizeof request, MSG_NOSIGNAL);
-    ce::instance::Reply reply;
-    ssize_t n = recv(fd, &reply, sizeof reply, 0);
-    _exit(n == static_cast<ssize_t>(sizeof reply) ? 12 : 0);
+    _exit(StrangerAsks(socketPath));
   }
   int status = 0;
   waitpid(stranger, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot become nobody, 11: no connection, 12: answered";
   EXPECT_EQ(Count(first, "wake"), 0);
-  chmod(folder.c_str(), 0700);  // an open runtime folder is not used by our own starts
-  Quit("Ticora", first);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,6 +218,12 @@ void LoadScript() {
   if (std::strcmp(name, "-") == 0) {
     source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   } else {
+    // A folder opens as a stream that reads nothing: it would pass as an empty script.
+    struct stat st {};
+    if (stat(name, &st) == 0 && S_ISDIR(st.st_mode)) {
+      g_loadError = std::string("cannot read the script ") + name + ": it is a folder";
+      return;
+    }
     std::ifstream in(name, std::ios::binary);
     if (!in) {
       g_loadError = std::string("cannot read the script ") + name + ": " + std::strerror(errno);
