@@ -2,6 +2,8 @@
 #include "app_shell.h"
 
 #include "program_config.h"
+#include "settings.h"
+#include "wakeup.h"
 
 HINSTANCE hInst = nullptr;
 HWND hwndPanel = nullptr;
@@ -54,8 +56,14 @@ BOOL InitInstance(LPWSTR commandLine, int showCommand) {
   if (!frame) return FALSE;
 
   // The panel has loaded its records and started its timers: the wake-up is handled
-  // in full before the window is first shown.
-  if (IsRunAtTimeStart(commandLine)) SendMessageW(frame, WM_APPRUNATTIME, 0, 0);
+  // in full before the window is first shown, and ends by scheduling the next one. Any
+  // other start makes the service's entry agree with the records: a run killed between
+  // withdrawing its entry and storing the new one would otherwise leave a running
+  // channel that never rings.
+  if (IsRunAtTimeStart(commandLine))
+    SendMessageW(frame, WM_APPRUNATTIME, 0, 0);
+  else
+    RestoreWakeUp(hwndPanel, gAppSettings);
   ShowWindow(frame, showCommand);
   UpdateWindow(frame);
   return TRUE;

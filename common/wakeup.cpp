@@ -59,3 +59,8 @@ void ScheduleWakeUp(HWND hwnd, AppSettings& settings) {
     MessageBoxW(hwnd, u"CeRunAppAtTime failed.", u"Error message", MB_OK);
   settings.AlarmNextCh = choice;
 }
+
+void RestoreWakeUp(HWND hwnd, AppSettings& settings) {
+  ScheduleWakeUp(hwnd, settings);
+  SaveStatus(settings);
+}

@@ -16,3 +16,8 @@ DateTime ChannelDueUtc(const AppSettings& settings, AlarmChannel c);
 // that instant; the clock for the wall-clock time it shows then, which the service reads
 // again if the zone changes. False when refused.
 bool RequestWakeUpAt(LPCWSTR app, const DateTime& utc);
+
+// At a start that is not a wake-up: puts the entry back in agreement with the records
+// loaded (the choice above) and saves the channel it chose, whatever a run killed in the
+// middle of a change left with the service.
+void RestoreWakeUp(HWND hwnd, AppSettings& settings);

@@ -2,6 +2,7 @@
 // from what the script queued (choosers, message boxes) or from virtual state (volume,
 // run-at-time).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "ce_device.h"
@@ -213,7 +214,10 @@ void FillHeadlessServices(ServiceOps& s) {
   s.get_volume = RecordGetVolume;
   s.set_volume = RecordSetVolume;
   s.shell_execute = RecordShellExecute;
-  s.run_app_at_time = RecordRunAppAtTime;
+  // CE_RUNAT=service leaves the run-at-time requests to the real service (the kill
+  // tests look at its entries); the virtual one then fires nothing.
+  const char* runAt = std::getenv("CE_RUNAT");
+  if (!runAt || std::strcmp(runAt, "service") != 0) s.run_app_at_time = RecordRunAppAtTime;
   s.run_app_at_utc_time = RecordRunAppAtUtcTime;
   s.key_event = RecordKeyEvent;
   s.display_escape = RecordDisplayEscape;
