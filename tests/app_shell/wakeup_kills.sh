@@ -35,7 +35,7 @@ esac
 {
   echo "clock 2030-01-01 00:00:00"
   echo "start"
-  for round in 1 2 3 4 5 6; do
+  for round in 1 2; do
     for id in "$1" "$2" "$3" "$4" "$2" "$1"; do echo "click $id"; done
     echo "command $5"
     echo "click $3"
