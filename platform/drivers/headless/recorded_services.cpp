@@ -217,8 +217,10 @@ void FillHeadlessServices(ServiceOps& s) {
   // CE_RUNAT=service leaves the run-at-time requests to the real service (the kill
   // tests look at its entries); the virtual one then fires nothing.
   const char* runAt = std::getenv("CE_RUNAT");
-  if (!runAt || std::strcmp(runAt, "service") != 0) s.run_app_at_time = RecordRunAppAtTime;
-  s.run_app_at_utc_time = RecordRunAppAtUtcTime;
+  if (!runAt || std::strcmp(runAt, "service") != 0) {
+    s.run_app_at_time = RecordRunAppAtTime;
+    s.run_app_at_utc_time = RecordRunAppAtUtcTime;
+  }
   s.key_event = RecordKeyEvent;
   s.display_escape = RecordDisplayEscape;
   s.message_box = RecordMessageBox;
