@@ -111,6 +111,10 @@ INT_PTR CALLBACK ClockPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lPar
   switch (msg) {
     case WM_INITDIALOG:
       LoadPanelRecordsOnce(panel);
+      // A wake-up start schedules the next one when it is handled; any other start puts
+      // the entry back in agreement with the records, which a run killed in the middle of
+      // a change may have left without one.
+      if (static_cast<PanelStart>(lParam) == PanelStart::Plain) RestoreWakeUp(panel, gAppSettings);
       KillTimer(panel, IDT_REFRESH);
       ApplyPanelFonts(panel, gAppSettings);
       ClockTick(panel, WM_TIMER, 0, 0);

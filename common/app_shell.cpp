@@ -2,8 +2,6 @@
 #include "app_shell.h"
 
 #include "program_config.h"
-#include "settings.h"
-#include "wakeup.h"
 
 HINSTANCE hInst = nullptr;
 HWND hwndPanel = nullptr;
@@ -50,20 +48,17 @@ BOOL InitInstance(LPWSTR commandLine, int showCommand) {
   wc.lpszClassName = program::kProgramWord;
   RegisterClassW(&wc);
 
+  // The panel learns what kind of start this is before it sets its timers.
+  const PanelStart start = IsRunAtTimeStart(commandLine) ? PanelStart::WakeUp : PanelStart::Plain;
   HWND frame = CreateWindowExW(0, program::kProgramWord, program::kProgramWord, WS_VISIBLE,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                               nullptr, nullptr, hInst, nullptr);
+                               nullptr, nullptr, hInst,
+                               reinterpret_cast<LPVOID>(static_cast<INT_PTR>(start)));
   if (!frame) return FALSE;
 
   // The panel has loaded its records and started its timers: the wake-up is handled
-  // in full before the window is first shown, and ends by scheduling the next one. Any
-  // other start makes the service's entry agree with the records: a run killed between
-  // withdrawing its entry and storing the new one would otherwise leave a running
-  // channel that never rings.
-  if (IsRunAtTimeStart(commandLine))
-    SendMessageW(frame, WM_APPRUNATTIME, 0, 0);
-  else
-    RestoreWakeUp(hwndPanel, gAppSettings);
+  // in full before the window is first shown.
+  if (IsRunAtTimeStart(commandLine)) SendMessageW(frame, WM_APPRUNATTIME, 0, 0);
   ShowWindow(frame, showCommand);
   UpdateWindow(frame);
   return TRUE;
@@ -75,7 +70,9 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       activationInfo = SHACTIVATEINFO{};
       activationInfo.cbSize = sizeof(activationInfo);
       LPCDLGTEMPLATEW panel = LoadDialogTemplate(program::kPanelDialogId);
-      hwndPanel = panel ? CreateDialogIndirectParamW(hInst, panel, hwnd, program::kPanelProc, 0)
+      // The kind of start goes on to the panel's WM_INITDIALOG.
+      const auto start = reinterpret_cast<INT_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+      hwndPanel = panel ? CreateDialogIndirectParamW(hInst, panel, hwnd, program::kPanelProc, start)
                         : nullptr;
       return hwndPanel ? 0 : -1;
     }

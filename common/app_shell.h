@@ -8,6 +8,10 @@
 // A mode value of the panels' "apply to all channels" routine, never posted.
 #define CMD_SETTINGS_CHANGED 1225
 
+// What the panel's WM_INITDIALOG gets as lParam: a start by the run-at-time service, or
+// any other (a person, the login session).
+enum class PanelStart : INT_PTR { Plain = 0, WakeUp = 1 };
+
 extern HINSTANCE hInst;      // the module handle, for every resource, window and dialog
 extern HWND hwndPanel;       // the panel dialog, child of the frame
 

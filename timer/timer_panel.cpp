@@ -130,6 +130,10 @@ INT_PTR CALLBACK TimerPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lPar
   switch (msg) {
     case WM_INITDIALOG:
       LoadPanelRecordsOnce(panel);
+      // A wake-up start schedules the next one when it is handled; any other start puts
+      // the entry back in agreement with the records, which a run killed in the middle of
+      // a change may have left without one.
+      if (static_cast<PanelStart>(lParam) == PanelStart::Plain) RestoreWakeUp(panel, gAppSettings);
       KillTimer(panel, IDT_REFRESH);
       ApplyPanelFonts(panel, gAppSettings);
       CountdownTick(panel, WM_TIMER, kForceAllChannels, 0);
