@@ -17,12 +17,14 @@ std::string Variable(const char* name) {
   return value ? value : "";
 }
 
+// Kept open until Qt has its own connection: an X server whose last client leaves resets
+// itself, and Qt's connection would meet the server in the middle of that.
+Display* g_probe = nullptr;
+
 bool XServerAnswers() {
   if (Variable("DISPLAY").empty()) return false;
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return false;
-  XCloseDisplay(display);
-  return true;
+  if (!g_probe) g_probe = XOpenDisplay(nullptr);
+  return g_probe != nullptr;
 }
 
 bool WaylandServerAnswers() {
@@ -41,6 +43,11 @@ bool WaylandServerAnswers() {
 }
 
 }  // namespace
+
+void ReleaseDisplayProbe() {
+  if (g_probe) XCloseDisplay(g_probe);
+  g_probe = nullptr;
+}
 
 std::string UnreachableDisplay() {
   const std::string platform = Variable("QT_QPA_PLATFORM");

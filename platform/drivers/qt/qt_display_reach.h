@@ -9,5 +9,7 @@ namespace ce::qt {
 // the variables that name the unreachable display, for the message. With no platform
 // chosen and only a Wayland server answering, chooses Wayland for Qt.
 std::string UnreachableDisplay();
+// Closes the connection the look at the X server kept open; call once Qt has its own.
+void ReleaseDisplayProbe();
 
 }  // namespace ce::qt

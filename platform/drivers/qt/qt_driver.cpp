@@ -119,6 +119,7 @@ void EnsureApplication() {
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   // QApplication keeps references to argc and argv for its whole life.
   g_app = new QApplication(g_argc, g_argv);
+  ReleaseDisplayProbe();
   g_app->setQuitOnLastWindowClosed(false);
   // One light palette for every window: the panels paint their stored colours on it, and a
   // dark desktop theme must not turn the dialogs dark beside them. The style's standard
