@@ -127,7 +127,8 @@ void ShowVisibility(const WindowInfo& info, Mirror& m) {
     first->setFocus(Qt::TabFocusReason);
 }
 
-void ShowAll(const WindowInfo& info, Mirror& m) {
+// repaintAll: false when the view repaints what a change of its own state touches.
+void ShowAll(const WindowInfo& info, Mirror& m, bool repaintAll = true) {
   QWidget* w = m.widget;
   const QSignalBlocker blocker(w);
   m.view->ShowState(info);
@@ -135,7 +136,7 @@ void ShowAll(const WindowInfo& info, Mirror& m) {
   w->setFont(FontOf(info));
   Place(info, m);
   ShowVisibility(info, m);
-  w->update();
+  if (repaintAll) w->update();
 }
 
 void AttachMenuBar(const WindowInfo& info) {
@@ -260,7 +261,8 @@ void OnWindowChanged(HWND hwnd, WindowChange what) {
       break;
     default:
       if (m->kind == ControlKind::ComboBox) ShowComboLater(hwnd);
-      else ShowAll(GetWindowInfo(hwnd), *m);
+      // A static repaints only the pixels its new text changes (see StaticTextView).
+      else ShowAll(GetWindowInfo(hwnd), *m, !(what == WindowChange::Text && m->kind == ControlKind::Static));
       break;
   }
 }

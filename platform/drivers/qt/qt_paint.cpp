@@ -7,6 +7,10 @@
 #include <QPainterPath>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace ce::qt {
 
 QColor ColorFromRef(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -73,29 +77,66 @@ void DrawEmboldenedLine(QPainter& painter, const QRect& lineRect, const QString&
 
 }  // namespace
 
-void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
-                   Qt::Alignment horizontal, bool centreVertically, DWORD staticStyle) {
-  const QFontMetrics metrics(painter.font());
+namespace {
+
+struct PlacedLine {
+  QString text;
+  QRect rect;  // the whole line's row across the area
+};
+
+// Where each line of a static's text goes, as drawn and as repainted.
+std::vector<PlacedLine> PlaceTextLines(const QFontMetrics& metrics, const QRect& area, const QString& text,
+                                       bool centreVertically, DWORD staticStyle) {
   const auto measure = [&metrics](std::u16string_view part) {
     return metrics.horizontalAdvance(QString::fromUtf16(part.data(), qsizetype(part.size())));
   };
-  QStringList lines;
-  for (const std::u16string& line : StaticTextLines(text.toStdU16String(), staticStyle, area.width(), measure))
-    lines << QString::fromStdU16String(line);
+  std::vector<std::u16string> lines = StaticTextLines(text.toStdU16String(), staticStyle, area.width(), measure);
   const int lineHeight = metrics.height();
-  const double emboldening = LostBoldStrength(painter.font());
   int top = area.top();
   if (centreVertically) top += (area.height() - lineHeight * int(lines.size())) / 2;
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const QString& line = lines[i];
+  std::vector<PlacedLine> placed;
+  for (size_t i = 0; i < lines.size(); ++i) {
     QRect lineRect(area.left(), top, area.width(), lineHeight);
     // A wrapped line the control has no room for is left out rather than shown as a
     // sliver over the control below; the first line is always drawn.
     if (i > 0 && lineRect.bottom() > area.bottom() && !centreVertically) break;
-    if (emboldening > 0) DrawEmboldenedLine(painter, lineRect, line, horizontal, metrics, emboldening);
-    else painter.drawText(lineRect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine), line);
+    placed.push_back({QString::fromStdU16String(lines[i]), lineRect});
     top += lineHeight;
   }
+  return placed;
+}
+
+}  // namespace
+
+void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
+                   Qt::Alignment horizontal, bool centreVertically, DWORD staticStyle) {
+  const QFontMetrics metrics(painter.font());
+  const double emboldening = LostBoldStrength(painter.font());
+  for (const PlacedLine& line : PlaceTextLines(metrics, area, text, centreVertically, staticStyle)) {
+    if (emboldening > 0) DrawEmboldenedLine(painter, line.rect, line.text, horizontal, metrics, emboldening);
+    else painter.drawText(line.rect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine), line.text);
+  }
+}
+
+QRegion TextLinesArea(const QFont& font, const QRect& area, const QString& text, Qt::Alignment horizontal,
+                      bool centreVertically, DWORD staticStyle) {
+  const QFontMetrics metrics(font);
+  // Glyphs may reach past their advance (bearings, italics): their ink is measured; the
+  // outlines of a made-up bold widen it, antialiasing adds a pixel.
+  const int margin = 2 + int(std::ceil(LostBoldStrength(font)));
+  QRegion region;
+  for (const PlacedLine& line : PlaceTextLines(metrics, area, text, centreVertically, staticStyle)) {
+    const int width = metrics.horizontalAdvance(line.text);
+    int x = line.rect.left();
+    if (horizontal & Qt::AlignHCenter) x += (line.rect.width() - width) / 2;
+    else if (horizontal & Qt::AlignRight) x = line.rect.right() + 1 - width;
+    const QRect ink = metrics.boundingRect(line.text);
+    const int left = std::min(x, x + ink.left()), right = std::max(x + width, x + ink.right() + 1);
+    const int top = std::min(line.rect.top(), line.rect.top() + metrics.ascent() + ink.top());
+    const int bottom = std::max(line.rect.bottom() + 1, line.rect.top() + metrics.ascent() + ink.bottom() + 1);
+    region += QRect(left - margin, top - margin, right - left + 2 * margin, bottom - top + 2 * margin);
+  }
+  return region;
 }
 
 }  // namespace ce::qt

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QRegion>
 #include <QString>
 #include <optional>
 
@@ -31,5 +32,9 @@ QString WithoutMnemonics(const QString& text);
 void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
                    Qt::Alignment horizontal, bool centreVertically,
                    DWORD staticStyle = SS_LEFTNOWORDWRAP);
+// The part of area a DrawTextLines of text can touch: what must be repainted when the text
+// changes, the rest of the control staying as it was.
+QRegion TextLinesArea(const QFont& font, const QRect& area, const QString& text, Qt::Alignment horizontal,
+                      bool centreVertically, DWORD staticStyle);
 
 }  // namespace ce::qt

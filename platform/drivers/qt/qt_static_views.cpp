@@ -13,13 +13,41 @@ StaticTextView::StaticTextView(HWND hwnd, QWidget* parent) : QWidget(parent), Co
   setFocusPolicy(Qt::NoFocus);
 }
 
+namespace {
+
+Qt::Alignment HorizontalAlignment(DWORD style) {
+  switch (style & SS_TYPEMASK) {
+    case SS_CENTER: return Qt::AlignHCenter;
+    case SS_RIGHT: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+  }
+}
+
+}  // namespace
+
 void StaticTextView::ShowState(const WindowInfo& info) {
   QString text = QString::fromStdU16String(info.text);
   if (!(info.style & SS_NOPREFIX)) text = WithoutMnemonics(text);
-  if (text != text_ || style_ != info.style) {
+  if (style_ != info.style) {
     text_ = text;
     style_ = info.style;
+    shownAreaValid_ = false;
     update();
+  } else if (text != text_) {
+    // Only the old and the new text's pixels change (the seconds each second): repainting
+    // the whole control would also repaint the neighbours it overlaps.
+    const Qt::Alignment horizontal = HorizontalAlignment(style_);
+    const bool centre = (style_ & SS_CENTERIMAGE) != 0;
+    // The old text's area is kept from its own change while the font and size stay.
+    if (!shownAreaValid_ || shownAreaSize_ != size() || shownAreaFont_ != font())
+      shownArea_ = TextLinesArea(font(), rect(), text_, horizontal, centre, style_);
+    const QRegion newArea = TextLinesArea(font(), rect(), text, horizontal, centre, style_);
+    update(shownArea_ + newArea);
+    text_ = text;
+    shownArea_ = newArea;
+    shownAreaSize_ = size();
+    shownAreaFont_ = font();
+    shownAreaValid_ = true;
   }
 }
 
@@ -30,13 +58,7 @@ void StaticTextView::paintEvent(QPaintEvent*) {
   painter.setPen(!isEnabled() ? palette().color(QPalette::Disabled, QPalette::WindowText)
                  : colors.text ? *colors.text
                                : palette().color(QPalette::WindowText));
-  Qt::Alignment horizontal = Qt::AlignLeft;
-  switch (style_ & SS_TYPEMASK) {
-    case SS_CENTER: horizontal = Qt::AlignHCenter; break;
-    case SS_RIGHT: horizontal = Qt::AlignRight; break;
-    default: break;
-  }
-  DrawTextLines(painter, rect(), text_, horizontal, (style_ & SS_CENTERIMAGE) != 0, style_);
+  DrawTextLines(painter, rect(), text_, HorizontalAlignment(style_), (style_ & SS_CENTERIMAGE) != 0, style_);
 }
 
 IconView::IconView(HWND hwnd, QWidget* parent) : QWidget(parent), ControlView(hwnd) {

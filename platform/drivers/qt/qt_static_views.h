@@ -1,7 +1,9 @@
 // Static text, icon and group box: controls that only show.
 #pragma once
 
+#include <QFont>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 #include "qt_control_view.h"
@@ -21,6 +23,11 @@ class StaticTextView : public QWidget, public ControlView {
  private:
   QString text_;
   DWORD style_ = 0;
+  // Where text_ was last drawn (see ShowState), for the font and size it was measured in.
+  QRegion shownArea_;
+  QSize shownAreaSize_;
+  QFont shownAreaFont_;
+  bool shownAreaValid_ = false;
 };
 
 class IconView : public QWidget, public ControlView {
