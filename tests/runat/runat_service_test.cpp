@@ -384,6 +384,10 @@ TEST_F(RunAtService, TimedateSignalMakesTheZoneBeReadAgain) {
   const int64_t dueInNewZone = NowMs() + 5000;
   const int64_t wall = dueInNewZone + 3600 * 1000;  // that instant in UTC+1
   ASSERT_TRUE(RequestRunAtWallTime(marker_, wall));
+  // The service has read the entry before the zone changes.
+  ASSERT_TRUE(WaitUntil([&] {
+    return StatusReport().find("next start: " + marker_ + " at " + UtcText(wall)) != std::string::npos;
+  }));
   installZone("Etc/GMT-1");
   usleep(500000);
   std::string before = StatusReport();
@@ -409,6 +413,10 @@ TEST_F(RunAtService, InstantEntryKeepsItsTimeAcrossAZoneChange) {
   ZoneFile zone(root_, "Europe/Berlin");
   const int64_t due = NowMs() + 3600 * 1000;
   ASSERT_TRUE(RequestRunAt(marker_, due));
+  // The service has read the entry before the zone changes.
+  ASSERT_TRUE(WaitUntil([&] {
+    return StatusReport().find("next start: " + marker_ + " at " + UtcText(due)) != std::string::npos;
+  }));
   zone.Install("America/New_York");
   usleep(300000);
   std::string after = StatusReport();
