@@ -106,10 +106,11 @@ TEST_F(RunAtService, ColdStartAtTheEntrysTime) {
 }
 
 TEST_F(RunAtService, ReplacedEntryFiresOnceAtTheNewTime) {
-  ASSERT_TRUE(RequestRunAt(marker_, NowMs() + 1000));
-  int64_t due = NowMs() + 2000;
+  // Seconds apart, so a slow (fsyncing) second request still replaces the first before it is due.
+  ASSERT_TRUE(RequestRunAt(marker_, NowMs() + 5000));
+  int64_t due = NowMs() + 8000;
   ASSERT_TRUE(RequestRunAt(marker_, due));
-  ASSERT_TRUE(WaitUntil([&] { return !MarkerLines().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !MarkerLines().empty(); }, 30000));
   ASSERT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
   std::vector<std::string> lines = MarkerLines();
   ASSERT_EQ(lines.size(), 1u);
@@ -117,9 +118,11 @@ TEST_F(RunAtService, ReplacedEntryFiresOnceAtTheNewTime) {
 }
 
 TEST_F(RunAtService, RemovedEntryDoesNotFire) {
-  int64_t due = NowMs() + 1000;
+  // Far enough ahead that a slow removal still lands before the entry is due.
+  int64_t due = NowMs() + 5000;
   ASSERT_TRUE(RequestRunAt(marker_, due));
   ASSERT_TRUE(RequestRunAt(marker_, std::nullopt));
+  ASSERT_LT(NowMs(), due) << "the removal came after the entry was due";
   EXPECT_FALSE(EntryExists(marker_));
   EXPECT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
   while (NowMs() < due + 1000) usleep(50000);
