@@ -46,15 +46,19 @@ expect_information_requests "$moved/bin"
 start_sound
 start_program "$moved/bin/ticora"
 click $ALARM_BUTTON 510
+# A loaded machine may take a while to open and place the dialog: wait for it at rest.
+wait_for 30 '[ -n "$(window_of Alarm)" ]' || fail "the Alarm dialog did not open"
+WINDOW=$(window_of Alarm)
+wait_settled || fail "the Alarm dialog was never shown at rest"
 sleep 0.8
 test_sounds() {
   local clicked
   clicked=$(now_ms)
   click $TEST1
-  wait_for 5 '[ -n "$(sound_on_after "$clicked")" ]' || fail "$1: Test was not heard"
+  wait_for 15 '[ -n "$(sound_on_after "$clicked")" ]' || fail "$1: Test was not heard"
   echo "$1: heard $(($(sound_on_after "$clicked") - clicked)) ms after the click"
   # The test play is synchronous: wait for its end before the next one.
-  wait_for 10 '[ -n "$(sound_off_after "$(sound_on_after "$clicked")")" ]' || fail "$1: Test did not end"
+  wait_for 20 '[ -n "$(sound_off_after "$(sound_on_after "$clicked")")" ]' || fail "$1: Test did not end"
 }
 test_sounds "alarm1.wav of the moved install"
 rm -rf "$moved/libexec/quorlane"

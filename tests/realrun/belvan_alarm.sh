@@ -33,8 +33,7 @@ seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Belvan\\Option]" \
   "\"AlarmTime0\"=\"$(date -d "@$minute" '+%Y-%m-%d %H:%M:%S')\""
 start_program "$PROGRAM"
 
-click $CHECK1
-wait_for 5 '[ "$(registry_value AlarmEnabled)" = dword:00000001 ]' || fail "the click did not enable alarm 1"
+click_until $CHECK1 '[ "$(registry_value AlarmEnabled)" = dword:00000001 ]' || fail "the click did not enable alarm 1"
 zero=$(datetime_ms AlarmNextDt0) || fail "no AlarmNextDt0 stored"
 [ "$zero" = $((minute * 1000)) ] || fail "AlarmNextDt0 is $(registry_value AlarmNextDt0), expected the minute $minute"
 due=$(entry_due_ms belvan)

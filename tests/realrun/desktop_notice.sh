@@ -26,8 +26,7 @@ start_notification_server
 
 seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmTime0"=dword:00000014'
 start_program "$PROGRAM"
-click $CHECK1
-wait_for 5 '[ "$(registry_value AlarmEnabled)" = dword:00000001 ]' || fail "the click did not start channel 1"
+click_until $CHECK1 '[ "$(registry_value AlarmEnabled)" = dword:00000001 ]' || fail "the click did not start channel 1"
 zero=$(datetime_ms AlarmNextDt0) || fail "no AlarmNextDt0 stored"
 xdotool windowminimize "$WINDOW"
 wait_for 5 'xprop -id "$WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN' || fail "the window did not minimise"

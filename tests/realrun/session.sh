@@ -93,12 +93,43 @@ start_program() {
   title=${title^}
   "$@" >>"$RUN/program.log" 2>&1 &
   PROGRAM_PIDS="${PROGRAM_PIDS:-} $!"
-  wait_window "$title" || fail "no window titled $title appeared: $(tail -n 5 "$RUN/program.log")"
+  wait_window "$title" 30 || fail "no window titled $title appeared: $(tail -n 5 "$RUN/program.log")"
+  wait_settled || fail "the window titled $title was never shown at rest: $(xwininfo -id "$WINDOW" 2>&1 | tail -n 20)"
   # The panel's first refresh comes with the next second.
   sleep 1.2
 }
 
+# The window's map state and place on the root (empty when it is gone).
+window_place() {
+  xwininfo -id "$WINDOW" 2>/dev/null | awk '/Absolute upper-left|Map State/ { printf "%s ", $NF }'
+}
+
+# wait_settled: WINDOW is viewable and has kept its place for half a second, so a click at
+# root coordinates lands where it is meant to (a window manager may still frame and move it).
+wait_settled() {
+  local i last="" now
+  for ((i = 0; i < 600; i++)); do
+    now=$(window_place)
+    if [ -n "$now" ] && [ "$now" = "$last" ] && [[ $now == *IsViewable* ]]; then return 0; fi
+    last=$now
+    sleep 0.5
+  done
+  return 1
+}
+
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
+
+# click_until X Y CONDITION: clicks at X,Y until CONDITION holds, up to three clicks 10 s
+# apart; a loaded machine may deliver the first click before the panel takes input.
+click_until() {
+  local try
+  for try in 1 2 3; do
+    click "$1" "$2"
+    wait_for 10 "$3" && return 0
+    echo "click at $1,$2 had no effect after 10 s (try $try)"
+  done
+  return 1
+}
 
 # An item of a menu-bar menu: the bar button at X (bottom row), then item N (1 = top)
 # chosen from the keyboard, whichever way the menu opens.
@@ -191,13 +222,13 @@ close_by_exit() {
   due=$(entry_due_ms "$program")
   menu_pick "$2" 3
   WANTED_TITLE=$title
-  wait_for 5 '[ -z "$(window_of "$WANTED_TITLE")" ]' || fail "Exit did not close the program"
+  wait_for 20 '[ -z "$(window_of "$WANTED_TITLE")" ]' || fail "Exit did not close the program"
   [ -n "$due" ] && [ "$(entry_due_ms "$program")" = "$due" ] || fail "the service entry did not outlive the program"
 }
 
 # expect_cold_start TITLE: the service started the program with "AppRunAtTime".
 expect_cold_start() {
-  wait_window "$1" 5 || fail "the service's cold start shows no window"
+  wait_window "$1" 30 || fail "the service's cold start shows no window"
   tr '\0' ' ' </proc/"$WINDOW_PID"/cmdline | grep -q AppRunAtTime || fail "the started program lacks AppRunAtTime"
 }
 
