@@ -23,7 +23,8 @@ void SetUrgencyHint(Display* display, Window window, bool wanted) {
   if (hints) XFree(hints);
 }
 
-// Asks the window manager, as the window-manager specification has clients do.
+// Asks the window manager with a client message to the root window, the way desktop
+// window managers expect a state change of a mapped window to be asked for.
 void SetDemandsAttention(Display* display, Window window, bool wanted) {
   XEvent event{};
   event.xclient.type = ClientMessage;
