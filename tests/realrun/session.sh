@@ -106,9 +106,10 @@ window_place() {
 
 # wait_settled: WINDOW is viewable and has kept its place for half a second, so a click at
 # root coordinates lands where it is meant to (a window manager may still frame and move it).
+# At most 30 s, well inside every real run's time limit, so a failure still prints its report.
 wait_settled() {
   local i last="" now
-  for ((i = 0; i < 600; i++)); do
+  for ((i = 0; i < 60; i++)); do
     now=$(window_place)
     if [ -n "$now" ] && [ "$now" = "$last" ] && [[ $now == *IsViewable* ]]; then return 0; fi
     last=$now
