@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QListView>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
@@ -155,6 +156,9 @@ ComboView::ComboView(HWND hwnd, bool withEdit, QWidget* parent) : QComboBox(pare
   setStyle(HandheldCombo());
   // Long items are cut at the list's edge, not shortened with dots in their middle.
   view()->setTextElideMode(Qt::ElideNone);
+  // Every item is a line of text in one font: one row's size serves for all (Qt measures
+  // each of a hundred items otherwise, at every change of the list).
+  if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
   if (withEdit) {
     field_ = new TypingField(hwnd, this);
     setLineEdit(field_);

@@ -131,9 +131,11 @@ void ShowVisibility(const WindowInfo& info, Mirror& m) {
 void ShowAll(const WindowInfo& info, Mirror& m, bool repaintAll = true) {
   QWidget* w = m.widget;
   const QSignalBlocker blocker(w);
+  // The font first: the state is measured in it, and a combo box lays its whole list out
+  // again when its font changes.
+  w->setFont(FontOf(info));
   m.view->ShowState(info);
   if (!m.topLevel) w->setEnabled(info.enabled);
-  w->setFont(FontOf(info));
   Place(info, m);
   ShowVisibility(info, m);
   if (repaintAll) w->update();

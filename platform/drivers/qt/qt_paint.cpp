@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainterPath>
 #include <QStringList>
 
@@ -59,84 +60,89 @@ double LostBoldStrength(const QFont& font) {
   return shown.pixelSize() / 24.0;
 }
 
-void DrawEmboldenedLine(QPainter& painter, const QRect& lineRect, const QString& line,
-                        Qt::Alignment horizontal, const QFontMetrics& metrics, double strength) {
-  const int width = metrics.horizontalAdvance(line);
-  int x = lineRect.left();
-  if (horizontal & Qt::AlignHCenter) x += (lineRect.width() - width) / 2;
-  else if (horizontal & Qt::AlignRight) x = lineRect.right() + 1 - width;
-  QPainterPath path;
-  path.addText(x, lineRect.top() + metrics.ascent(), painter.font(), line);
-  const QColor colour = painter.pen().color();
-  painter.save();
-  if (!(painter.font().styleStrategy() & QFont::NoAntialias)) painter.setRenderHint(QPainter::Antialiasing);
-  painter.strokePath(path, QPen(colour, strength, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.fillPath(path, colour);
-  painter.restore();
+// Where a line's text begins across its row, in whole pixels.
+int LineLeft(const QRect& row, int width, Qt::Alignment horizontal) {
+  if (horizontal & Qt::AlignHCenter) return row.left() + (row.width() - width) / 2;
+  if (horizontal & Qt::AlignRight) return row.left() + row.width() - width;
+  return row.left();
 }
 
 }  // namespace
 
-namespace {
-
-struct PlacedLine {
-  QString text;
-  QRect rect;  // the whole line's row across the area
-};
-
-// Where each line of a static's text goes, as drawn and as repainted.
-std::vector<PlacedLine> PlaceTextLines(const QFontMetrics& metrics, const QRect& area, const QString& text,
-                                       bool centreVertically, DWORD staticStyle) {
-  const auto measure = [&metrics](std::u16string_view part) {
-    return metrics.horizontalAdvance(QString::fromUtf16(part.data(), qsizetype(part.size())));
+TextLayout LayOutTextLines(const QFont& font, const QRect& area, const QString& text, Qt::Alignment horizontal,
+                           bool centreVertically, DWORD staticStyle) {
+  const QFontMetrics metrics(font);
+  // Each measure shapes the text anew; a line is measured once, when it is broken.
+  QHash<QString, int> advances;
+  const auto advance = [&](const QString& part) {
+    auto it = advances.find(part);
+    if (it == advances.end()) it = advances.insert(part, metrics.horizontalAdvance(part));
+    return *it;
   };
-  std::vector<std::u16string> lines = StaticTextLines(text.toStdU16String(), staticStyle, area.width(), measure);
+  const auto measure = [&](std::u16string_view part) {
+    return advance(QString::fromUtf16(part.data(), qsizetype(part.size())));
+  };
+  const std::vector<std::u16string> lines =
+      StaticTextLines(text.toStdU16String(), staticStyle, area.width(), measure);
   const int lineHeight = metrics.height();
   int top = area.top();
   if (centreVertically) top += (area.height() - lineHeight * int(lines.size())) / 2;
-  std::vector<PlacedLine> placed;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    QRect lineRect(area.left(), top, area.width(), lineHeight);
+  TextLayout layout;
+  layout.horizontal = horizontal;
+  layout.emboldening = LostBoldStrength(font);
+  for (size_t i = 0; i < lines.size(); ++i, top += lineHeight) {
+    TextLayout::Line line;
+    line.row = QRect(area.left(), top, area.width(), lineHeight);
     // A wrapped line the control has no room for is left out rather than shown as a
     // sliver over the control below; the first line is always drawn.
-    if (i > 0 && lineRect.bottom() > area.bottom() && !centreVertically) break;
-    placed.push_back({QString::fromStdU16String(lines[i]), lineRect});
-    top += lineHeight;
+    if (i > 0 && line.row.bottom() > area.bottom() && !centreVertically) break;
+    line.text = QString::fromStdU16String(lines[i]);
+    line.width = advance(line.text);
+    if (layout.emboldening > 0)
+      line.outline.addText(LineLeft(line.row, line.width, horizontal), line.row.top() + metrics.ascent(), font,
+                           line.text);
+    layout.lines.push_back(std::move(line));
   }
-  return placed;
+  return layout;
 }
 
-}  // namespace
-
-void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
-                   Qt::Alignment horizontal, bool centreVertically, DWORD staticStyle) {
-  const QFontMetrics metrics(painter.font());
-  const double emboldening = LostBoldStrength(painter.font());
-  for (const PlacedLine& line : PlaceTextLines(metrics, area, text, centreVertically, staticStyle)) {
-    if (emboldening > 0) DrawEmboldenedLine(painter, line.rect, line.text, horizontal, metrics, emboldening);
-    else painter.drawText(line.rect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine), line.text);
+void DrawTextLayout(QPainter& painter, const TextLayout& layout) {
+  if (layout.emboldening > 0) {
+    const QColor colour = painter.pen().color();
+    painter.save();
+    if (!(painter.font().styleStrategy() & QFont::NoAntialias)) painter.setRenderHint(QPainter::Antialiasing);
+    const QPen widening(colour, layout.emboldening, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    for (const TextLayout::Line& line : layout.lines) {
+      painter.strokePath(line.outline, widening);
+      painter.fillPath(line.outline, colour);
+    }
+    painter.restore();
+    return;
   }
+  for (const TextLayout::Line& line : layout.lines)
+    painter.drawText(line.row, int(layout.horizontal | Qt::AlignTop | Qt::TextSingleLine), line.text);
 }
 
-QRegion TextLinesArea(const QFont& font, const QRect& area, const QString& text, Qt::Alignment horizontal,
-                      bool centreVertically, DWORD staticStyle) {
+QRegion TextLayoutArea(const QFont& font, const TextLayout& layout) {
   const QFontMetrics metrics(font);
   // Glyphs may reach past their advance (bearings, italics): their ink is measured; the
   // outlines of a made-up bold widen it, antialiasing adds a pixel.
-  const int margin = 2 + int(std::ceil(LostBoldStrength(font)));
+  const int margin = 2 + int(std::ceil(layout.emboldening));
   QRegion region;
-  for (const PlacedLine& line : PlaceTextLines(metrics, area, text, centreVertically, staticStyle)) {
-    const int width = metrics.horizontalAdvance(line.text);
-    int x = line.rect.left();
-    if (horizontal & Qt::AlignHCenter) x += (line.rect.width() - width) / 2;
-    else if (horizontal & Qt::AlignRight) x = line.rect.right() + 1 - width;
+  for (const TextLayout::Line& line : layout.lines) {
+    const int x = LineLeft(line.row, line.width, layout.horizontal);
     const QRect ink = metrics.boundingRect(line.text);
-    const int left = std::min(x, x + ink.left()), right = std::max(x + width, x + ink.right() + 1);
-    const int top = std::min(line.rect.top(), line.rect.top() + metrics.ascent() + ink.top());
-    const int bottom = std::max(line.rect.bottom() + 1, line.rect.top() + metrics.ascent() + ink.bottom() + 1);
+    const int left = std::min(x, x + ink.left()), right = std::max(x + line.width, x + ink.right() + 1);
+    const int top = std::min(line.row.top(), line.row.top() + metrics.ascent() + ink.top());
+    const int bottom = std::max(line.row.bottom() + 1, line.row.top() + metrics.ascent() + ink.bottom() + 1);
     region += QRect(left - margin, top - margin, right - left + 2 * margin, bottom - top + 2 * margin);
   }
   return region;
+}
+
+void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
+                   Qt::Alignment horizontal, bool centreVertically, DWORD staticStyle) {
+  DrawTextLayout(painter, LayOutTextLines(painter.font(), area, text, horizontal, centreVertically, staticStyle));
 }
 
 }  // namespace ce::qt

@@ -4,9 +4,11 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "ce_wm.h"
 
@@ -26,15 +28,32 @@ std::optional<QColor> AskDialogBackground(HWND dialog);
 
 // "&&" shows "&", a single "&" marks a mnemonic and is dropped.
 QString WithoutMnemonics(const QString& text);
+
+// A text laid out in lines for one font and area, kept to be drawn again.
+struct TextLayout {
+  struct Line {
+    QString text;
+    QRect row;             // the whole line's row across the area
+    int width = 0;         // the text's advance
+    QPainterPath outline;  // drawn instead of the text when the font's bold is made up on outlines
+  };
+  std::vector<Line> lines;
+  Qt::Alignment horizontal = Qt::AlignLeft;
+  double emboldening = 0;  // the outlines' widening, 0 when the text is drawn as text
+};
 // The text in lines as the core lays out a static of `staticStyle` (SS_LEFTNOWORDWRAP: only
-// "\n" breaks), drawn one under the other from the top of `area` or centred in it, each
-// aligned on its own; a line after the first that does not fit whole is not drawn.
+// "\n" breaks), one under the other from the top of `area` or centred in it, each aligned
+// on its own; a line after the first that does not fit whole is left out.
+TextLayout LayOutTextLines(const QFont& font, const QRect& area, const QString& text, Qt::Alignment horizontal,
+                           bool centreVertically, DWORD staticStyle = SS_LEFTNOWORDWRAP);
+// Draws a layout in the painter's pen; the painter's font is the layout's.
+void DrawTextLayout(QPainter& painter, const TextLayout& layout);
+// Every pixel drawing the layout can touch: what must be repainted when the text changes,
+// the rest of the control staying as it was.
+QRegion TextLayoutArea(const QFont& font, const TextLayout& layout);
+// LayOutTextLines in the painter's font, drawn at once.
 void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
                    Qt::Alignment horizontal, bool centreVertically,
                    DWORD staticStyle = SS_LEFTNOWORDWRAP);
-// The part of area a DrawTextLines of text can touch: what must be repainted when the text
-// changes, the rest of the control staying as it was.
-QRegion TextLinesArea(const QFont& font, const QRect& area, const QString& text, Qt::Alignment horizontal,
-                      bool centreVertically, DWORD staticStyle);
 
 }  // namespace ce::qt

@@ -25,29 +25,41 @@ Qt::Alignment HorizontalAlignment(DWORD style) {
 
 }  // namespace
 
+StaticTextView::KeptLayout& StaticTextView::LayoutOf(const QString& text) {
+  constexpr qsizetype kKeptLayouts = 128;
+  if (layoutFont_ != font() || layoutSize_ != size() || layoutStyle_ != style_ || layouts_.size() >= kKeptLayouts) {
+    layouts_.clear();
+    layoutFont_ = font();
+    layoutSize_ = size();
+    layoutStyle_ = style_;
+  }
+  auto it = layouts_.find(text);
+  if (it == layouts_.end())
+    it = layouts_.insert(text, {LayOutTextLines(font(), rect(), text, HorizontalAlignment(style_),
+                                                (style_ & SS_CENTERIMAGE) != 0, style_),
+                                std::nullopt});
+  return *it;
+}
+
+const QRegion& StaticTextView::AreaOf(const QString& text) {
+  KeptLayout& kept = LayoutOf(text);
+  if (!kept.area) kept.area = TextLayoutArea(font(), kept.layout);
+  return *kept.area;
+}
+
 void StaticTextView::ShowState(const WindowInfo& info) {
   QString text = QString::fromStdU16String(info.text);
   if (!(info.style & SS_NOPREFIX)) text = WithoutMnemonics(text);
   if (style_ != info.style) {
     text_ = text;
     style_ = info.style;
-    shownAreaValid_ = false;
     update();
   } else if (text != text_) {
     // Only the old and the new text's pixels change (the seconds each second): repainting
     // the whole control would also repaint the neighbours it overlaps.
-    const Qt::Alignment horizontal = HorizontalAlignment(style_);
-    const bool centre = (style_ & SS_CENTERIMAGE) != 0;
-    // The old text's area is kept from its own change while the font and size stay.
-    if (!shownAreaValid_ || shownAreaSize_ != size() || shownAreaFont_ != font())
-      shownArea_ = TextLinesArea(font(), rect(), text_, horizontal, centre, style_);
-    const QRegion newArea = TextLinesArea(font(), rect(), text, horizontal, centre, style_);
-    update(shownArea_ + newArea);
+    const QRegion shown = AreaOf(text_);
+    update(shown + AreaOf(text));
     text_ = text;
-    shownArea_ = newArea;
-    shownAreaSize_ = size();
-    shownAreaFont_ = font();
-    shownAreaValid_ = true;
   }
 }
 
@@ -58,7 +70,7 @@ void StaticTextView::paintEvent(QPaintEvent*) {
   painter.setPen(!isEnabled() ? palette().color(QPalette::Disabled, QPalette::WindowText)
                  : colors.text ? *colors.text
                                : palette().color(QPalette::WindowText));
-  DrawTextLines(painter, rect(), text_, HorizontalAlignment(style_), (style_ & SS_CENTERIMAGE) != 0, style_);
+  DrawTextLayout(painter, LayoutOf(text_).layout);
 }
 
 IconView::IconView(HWND hwnd, QWidget* parent) : QWidget(parent), ControlView(hwnd) {

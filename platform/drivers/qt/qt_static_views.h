@@ -2,11 +2,14 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
+#include <optional>
 
 #include "qt_control_view.h"
+#include "qt_paint.h"
 
 namespace ce::qt {
 
@@ -21,13 +24,21 @@ class StaticTextView : public QWidget, public ControlView {
   void paintEvent(QPaintEvent*) override;
 
  private:
+  // The layout of a text in the control's present font, size and style, made once: a
+  // seconds label cycles through sixty texts, and laying one out was most of its repaint.
+  struct KeptLayout {
+    TextLayout layout;
+    std::optional<QRegion> area;  // measured when the text is first replaced or shown
+  };
+  KeptLayout& LayoutOf(const QString& text);
+  const QRegion& AreaOf(const QString& text);
+
   QString text_;
   DWORD style_ = 0;
-  // Where text_ was last drawn (see ShowState), for the font and size it was measured in.
-  QRegion shownArea_;
-  QSize shownAreaSize_;
-  QFont shownAreaFont_;
-  bool shownAreaValid_ = false;
+  QHash<QString, KeptLayout> layouts_;
+  QFont layoutFont_;
+  QSize layoutSize_;
+  DWORD layoutStyle_ = 0;
 };
 
 class IconView : public QWidget, public ControlView {
