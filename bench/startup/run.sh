@@ -19,5 +19,7 @@ probe=$build/bench/startup/first_map
 "$probe" "$RUNS" "Bare Qt window" "$build/bench/startup/bare_window"
 if command -v gnome-clocks >/dev/null; then
   # Software rendering through cairo, as on a machine without a GPU; settings in memory.
-  GSK_RENDERER=cairo GSETTINGS_BACKEND=memory "$probe" "$RUNS" Clocks "$(command -v gnome-clocks)"
+  # Its warning at each start (no location service in a private session) is left out.
+  GSK_RENDERER=cairo GSETTINGS_BACKEND=memory "$probe" "$RUNS" Clocks "$(command -v gnome-clocks)" 2>&1 |
+    grep -v -e 'GeoClue2' -e '^$'
 fi
