@@ -28,7 +28,7 @@ class StaticTextView : public QWidget, public ControlView {
   // seconds label cycles through sixty texts, and laying one out was most of its repaint.
   struct KeptLayout {
     TextLayout layout;
-    std::optional<QRegion> area;  // measured when the text is first replaced or shown
+    std::optional<QRegion> area;  // measured only for a text change, never for a paint
   };
   KeptLayout& LayoutOf(const QString& text);
   const QRegion& AreaOf(const QString& text);
