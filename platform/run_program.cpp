@@ -6,6 +6,7 @@
 
 #include "ce_modules.h"
 #include "program_entry.h"
+#include "registry_writer.h"
 
 namespace ce {
 namespace {
@@ -14,12 +15,16 @@ struct DriverEntry {
   const char* name;
   DriverOps (*ops)();
   void (*services)(ServiceOps&);
+  // A person waits on the driver's thread: saves are written behind it (the file's flush
+  // can take tens of milliseconds on a busy disk). Scripted runs keep every save
+  // synchronous.
+  bool savesBehind;
 };
 
 // The headless driver is chosen only on demand; qt is the default.
 const DriverEntry kDrivers[] = {
-    {"qt", QtDriverOps, FillQtServices},
-    {"headless", HeadlessDriverOps, FillHeadlessServices},
+    {"qt", QtDriverOps, FillQtServices, true},
+    {"headless", HeadlessDriverOps, FillHeadlessServices, false},
 };
 
 WinMainProc g_winMain = nullptr;
@@ -86,8 +91,10 @@ int RunProgram(int argc, char** argv, WinMainProc winMain, const ResourceTable& 
   g_winMain = winMain;
 
   if (!Driver().init(argc, argv)) return 1;
+  registry::SetWriteBehind(entry->savesBehind);
 
   int result = Driver().run([](const std::u16string& commandLine) { return RunWinMain(commandLine); });
+  registry::SetWriteBehind(false);  // every save on disk before the program ends
   Driver().shutdown();
   return result;
 }

@@ -3,8 +3,8 @@
 // the user-interface thread. The writer lands queued commits in their order, several at a
 // time as one whole file (still old or new after a kill, never a mix); reads of this
 // process see its queued commits; RegFlushKey waits until everything queued is on disk
-// and says whether it got there. Off (every commit written before it returns) unless a
-// driver turns it on.
+// and says whether it got there. Off (every commit written before it returns) unless the
+// program's start turns it on for its driver.
 #pragma once
 
 #include <functional>
@@ -16,8 +16,9 @@ namespace ce::registry {
 
 using StoreEdit = std::function<void(Store&)>;
 
-// On: later commits are queued. Off: waits for the queue first. The Qt driver turns it
-// on; the headless driver and the tests without it keep every save synchronous.
+// On: later commits are queued. Off: waits for the queue first. RunProgram turns it on
+// for the Qt driver; the headless driver and the tests without it keep every save
+// synchronous.
 void SetWriteBehind(bool on);
 // Writes `edit` now (its result), or queues it when writing behind (true, unless an
 // earlier queued commit failed to reach the disk).

@@ -21,7 +21,6 @@
 #include "qt_mirror.h"
 #include "qt_mnemonics.h"
 #include "qt_services.h"
-#include "registry_writer.h"
 
 namespace ce {
 namespace {
@@ -81,14 +80,10 @@ bool HasDisplay() {
 bool InitQt(int argc, char** argv) {
   g_argc = argc;
   g_argv = argv;
-  // A person waits on this thread: saves are written behind it (the file's flush can take
-  // tens of milliseconds on a busy disk).
-  registry::SetWriteBehind(true);
   return true;
 }
 
 void ShutdownQt() {
-  registry::SetWriteBehind(false);  // every save on disk before the program ends
   qt::ForgetAllWindows();
   qt::StopWatchingDescriptors();
   delete g_app;
