@@ -1,5 +1,7 @@
-// Small helpers for the layer's files that only this user may touch (run-at-time
-// entries, single-instance sockets and locks).
+// The layer's rules for opening its own files: folders only this user may touch, files
+// kept only when they are regular, stable hashes for file names. They need nothing but
+// the system, so every module may use them (the store, the sounds, the run-at-time
+// entries, the single-instance sockets and locks).
 #pragma once
 
 #include <sys/types.h>
