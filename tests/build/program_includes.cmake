@@ -1,8 +1,10 @@
 # Fails when a program file (common/, timer/, clock/) includes anything but the C++
 # standard library, its own folders' headers or the layer's calls (platform/include): no
 # Qt, PulseAudio, POSIX or driver header reaches program code, even where the system's
-# include path would find it.
-# Usage: cmake -DROOT=<source tree> -P program_includes.cmake
+# include path would find it. Fails too when a file of the layer includes a header of a
+# module its row of platform/module_dependencies.cmake does not allow (sideways or
+# above it), or is in no row.
+# Usage: cmake -DROOT=<source tree> [-DMODULES=<module table>] -P program_includes.cmake
 cmake_minimum_required(VERSION 3.25)
 set(standard
   algorithm any array atomic barrier bit bitset charconv chrono compare complex concepts
@@ -52,7 +54,75 @@ foreach(dir IN LISTS program_dirs)
   endforeach()
 endforeach()
 
+# The layer: each include is resolved as the compiler could find it (beside the file, or
+# from any of the layer's folders, since each module's folder is on some include path)
+# and checked against the including file's row.
+if(NOT MODULES)
+  set(MODULES "${ROOT}/platform/module_dependencies.cmake")
+endif()
+include("${MODULES}")
+ce_read_module_table()
+set(platform "${ROOT}/platform")
+file(GLOB_RECURSE layer_files "${platform}/*.cpp" "${platform}/*.h")
+set(layer_folders "${platform}")
+foreach(file IN LISTS layer_files)
+  get_filename_component(folder "${file}" DIRECTORY)
+  list(APPEND layer_folders "${folder}")
+endforeach()
+list(REMOVE_DUPLICATES layer_folders)
+
+foreach(source IN LISTS layer_files)
+  ce_module_of_file("${platform}" "${source}" module)
+  if(NOT module)
+    list(APPEND faults "${source}: in no row of the module table")
+    continue()
+  endif()
+  get_filename_component(source_folder "${source}" DIRECTORY)
+  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+      set(header "${CMAKE_MATCH_1}")
+      set(spelt "<${header}>")
+      set(folders ${layer_folders})
+    elseif(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(header "${CMAKE_MATCH_1}")
+      set(spelt "\"${header}\"")
+      set(beside "${header}")
+      cmake_path(ABSOLUTE_PATH beside BASE_DIRECTORY "${source_folder}" NORMALIZE)
+      if(EXISTS "${beside}")
+        set(folders "${source_folder}")  # found beside the file: nothing else is searched
+      else()
+        set(folders ${layer_folders})
+      endif()
+    else()
+      list(APPEND faults "${source}: cannot read \"${line}\"")
+      continue()
+    endif()
+    foreach(folder IN LISTS folders)
+      set(candidate "${header}")
+      cmake_path(ABSOLUTE_PATH candidate BASE_DIRECTORY "${folder}" NORMALIZE)
+      if(NOT EXISTS "${candidate}" OR IS_DIRECTORY "${candidate}")
+        continue()
+      endif()
+      string(FIND "${candidate}" "${platform}/" in_layer)
+      string(FIND "${candidate}" "${ROOT}/" in_tree)
+      if(in_layer EQUAL 0)
+        ce_module_of_file("${platform}" "${candidate}" used)
+        if(used)
+          ce_module_may_use(${module} ${used} allowed)
+          if(NOT allowed)
+            list(APPEND faults "${source}: ${spelt} is of ${used}, which ${module} may not use")
+          endif()
+        endif()
+      elseif(in_tree EQUAL 0)
+        list(APPEND faults "${source}: ${spelt} is program code, above the layer")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES faults)
+
 if(faults)
   list(JOIN faults "\n" text)
-  message(FATAL_ERROR "Program code includes what it must not:\n${text}")
+  message(FATAL_ERROR "Code includes what it must not:\n${text}")
 endif()
