@@ -292,7 +292,7 @@ std::shared_ptr<const Store> ReadCurrentStore() {
   return result == LoadResult::ok ? store : std::make_shared<const Store>();
 }
 
-std::shared_ptr<const Store> ReadCurrentStoreWithoutWaiting() {
+std::shared_ptr<const Store> ReadCurrentStoreWithoutLockWhenSound() {
   std::shared_ptr<const Store> store;
   std::string failure;
   if (LoadStore(store, false, failure) == LoadResult::ok) return store;

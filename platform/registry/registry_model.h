@@ -53,10 +53,10 @@ bool Utf16ToUtf8(const std::u16string& in, std::string& out);
 // written (the old one is then left as it was).
 std::shared_ptr<const Store> ReadCurrentStore();
 Store ReadStore();
-// Reads the store without waiting for its lock, which our own writer may hold through its
-// flush: every save renames a whole new file into place, so the file read is one whole
-// save. A damaged or unreadable file goes the locked way of ReadCurrentStore.
-std::shared_ptr<const Store> ReadCurrentStoreWithoutWaiting();
+// Reads the store without its lock, which our own writer may hold through its flush:
+// every save renames a whole new file into place, so the file read is one whole save. A
+// damaged or unreadable file goes the locked way of ReadCurrentStore, which may wait.
+std::shared_ptr<const Store> ReadCurrentStoreWithoutLockWhenSound();
 bool CommitStore(const std::function<void(Store&)>& edit);
 // Why settings cannot be kept, once something went wrong; empty while all is well.
 std::string KeepFailure();

@@ -103,7 +103,8 @@ std::shared_ptr<const Store> ReadStoreWithQueued() {
   // Held across the read, so the writer cannot drop an edit from the queue between our
   // reading the old file and applying the queue.
   std::lock_guard<std::mutex> lock(q.mutex);
-  std::shared_ptr<const Store> stored = q.writeBehind ? ReadCurrentStoreWithoutWaiting() : ReadCurrentStore();
+  std::shared_ptr<const Store> stored =
+      q.writeBehind ? ReadCurrentStoreWithoutLockWhenSound() : ReadCurrentStore();
   if (q.edits.empty()) return stored;
   auto withQueued = std::make_shared<Store>(*stored);
   for (const StoreEdit& edit : q.edits) edit(*withQueued);
