@@ -84,9 +84,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_SETCHECK:
       SetCheck(*w, int(wParam));
       return 0;
-    case BM_GETSTATE:
+    case BM_GETSTATE:  // the check state alone (core/not_done.md)
       return w->check;
-    case BM_SETSTATE:
+    case BM_SETSTATE:  // no pushed look is kept (core/not_done.md)
       return 0;
     case BM_CLICK:
       if (EnabledWithAncestors(hwnd)) ClickButton(hwnd);
