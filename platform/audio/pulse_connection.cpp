@@ -2,7 +2,9 @@
 #include "pulse_connection.h"
 
 #include <errno.h>
+#include <pulse/timeval.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace ce::audio {
@@ -16,6 +18,8 @@ std::chrono::steady_clock::time_point g_noRetryBefore;
 
 pa_threaded_mainloop* g_loop = nullptr;
 pa_context* g_context = nullptr;
+// When the connect under way (g_context not yet ready) is given up.
+std::chrono::steady_clock::time_point g_connectDeadline;
 
 // Created once and never freed: the mainloop thread lives as long as the process.
 pa_threaded_mainloop* Loop() {
@@ -39,6 +43,42 @@ void DropContext() {
   pa_context_disconnect(g_context);
   pa_context_unref(g_context);
   g_context = nullptr;
+}
+
+bool Settled() {
+  pa_context_state_t state = pa_context_get_state(g_context);
+  return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+}
+
+// A connect begun and not yet settled, still within its bound.
+bool Connecting() {
+  return g_context && !Settled() && std::chrono::steady_clock::now() < g_connectDeadline;
+}
+
+// Begins a connect in place of a context that failed or was given up; false when none
+// could be begun.
+bool BeginConnect() {
+  DropContext();
+  g_context = pa_context_new(pa_threaded_mainloop_get_api(g_loop), program_invocation_short_name);
+  if (!g_context) return false;
+  pa_context_set_state_callback(g_context, OnContextState, nullptr);
+  if (pa_context_connect(g_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    DropContext();
+    return false;
+  }
+  g_connectDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+  return true;
+}
+
+struct Deferred {
+  void (*run)();
+};
+
+void OnDeferred(pa_mainloop_api* api, pa_time_event* event, const struct timeval*, void* userdata) {
+  auto* deferred = static_cast<Deferred*>(userdata);
+  api->time_free(event);
+  deferred->run();
+  delete deferred;
 }
 
 }  // namespace
@@ -82,21 +122,13 @@ bool PulseLock::Finish(pa_operation* op, int timeout_ms) {
 pa_context* PulseLock::Context() {
   if (!g_loop) return nullptr;
   if (g_context && pa_context_get_state(g_context) == PA_CONTEXT_READY) return g_context;
-  // A context that failed (server gone or restarted) is replaced by a new attempt.
-  DropContext();
   if (std::chrono::steady_clock::now() < g_noRetryBefore) return nullptr;
-  g_context = pa_context_new(pa_threaded_mainloop_get_api(g_loop), program_invocation_short_name);
-  if (!g_context) return nullptr;
-  pa_context_set_state_callback(g_context, OnContextState, nullptr);
-  if (pa_context_connect(g_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-    DropContext();
-    return nullptr;
-  }
-  auto settled = [] {
-    pa_context_state_t state = pa_context_get_state(g_context);
-    return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-  };
-  if (!WaitFor(settled, kConnectTimeoutMs)) {
+  // A context that failed (server gone or restarted) is replaced by a new attempt; one
+  // begun in the background is waited for, within what is left of its bound.
+  if (!Connecting() && !BeginConnect()) return nullptr;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(g_connectDeadline -
+                                                                         std::chrono::steady_clock::now());
+  if (!WaitFor(Settled, static_cast<int>(std::max<int64_t>(left.count(), 0)))) {
     g_noRetryBefore = std::chrono::steady_clock::now() + kRetryAfterTimeout;
     DropContext();
     return nullptr;
@@ -106,6 +138,25 @@ pa_context* PulseLock::Context() {
     return nullptr;
   }
   return g_context;
+}
+
+pa_context* ReadyContext() {
+  return g_context && pa_context_get_state(g_context) == PA_CONTEXT_READY ? g_context : nullptr;
+}
+
+void ConnectInBackground() {
+  if (!g_loop || ReadyContext() || Connecting()) return;
+  BeginConnect();
+}
+
+void RunAfter(int ms, void (*run)()) {
+  if (!g_loop) return;
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(g_loop);
+  // The mainloop takes the wall-clock time as a delay from now, on its monotonic clock.
+  struct timeval when;
+  pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(ms) * PA_USEC_PER_MSEC);
+  auto* deferred = new Deferred{run};
+  if (!api->time_new(api, &when, OnDeferred, deferred)) delete deferred;
 }
 
 }  // namespace ce::audio

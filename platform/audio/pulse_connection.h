@@ -29,4 +29,12 @@ class PulseLock {
 // Wakes waiters; for use in callbacks that run on the mainloop thread.
 void SignalWaiters();
 
+// For the mainloop thread (or with the lock held), never waiting: the context when it is
+// ready, else null; and a new connect begun when none is under way (one that has not
+// settled within its bound is given up and begun again).
+pa_context* ReadyContext();
+void ConnectInBackground();
+// Calls `run` on the mainloop thread once, after `ms` milliseconds (with the lock held).
+void RunAfter(int ms, void (*run)());
+
 }  // namespace ce::audio

@@ -1,12 +1,15 @@
 // sndPlaySoundW: a wave file decoded with libsndfile and played on the sound server.
 // One sound at a time: a new one replaces the one playing. Data is read from the file on
 // the mainloop thread as the server asks for it, so a long file costs no memory and the
-// caller never waits except for a synchronous play.
+// caller never waits except for a synchronous play. A looped sound that the server drops
+// (restarted, or its sink removed) is played again as soon as a server and sink take it,
+// at the volume the program set; after 5 s without one that is said.
 #include <fcntl.h>
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -18,11 +21,18 @@
 #include "cestring.h"
 #include "private_files.h"
 #include "pulse_connection.h"
+#include "sound_outage.h"
+#include "wave_volume.h"
 
 namespace ce::audio {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kStreamStartTimeoutMs = 3000;
+// How often a lost loop tries the server again, and how long it may go unheard unsaid.
+constexpr int kResumeRetryMs = 250;
+constexpr auto kUnheardSaidAfter = std::chrono::seconds(5);
 // Extra time a synchronous play may take beyond the sound's length before it gives up.
 constexpr int kSyncSlackMs = 5000;
 
@@ -43,9 +53,27 @@ struct Playback {
   bool reachedEnd = false;
   bool finished = false;
   bool failed = false;
+  // A loop whose stream the server dropped: since when it is unheard, whether that was
+  // said, and the step under way towards a new stream (a sink query or a stream
+  // starting), given up at `pendingUntil`.
+  bool lost = false;
+  Clock::time_point lostAt;
+  bool told = false;
+  unsigned query = 0;
+  Clock::time_point pendingUntil;
 };
 
 Playback* g_current = nullptr;  // guarded by the mainloop lock
+bool g_resumeArmed = false;
+unsigned g_lastQuery = 0;
+
+void ResumeTick();
+
+void ResumeSoon() {
+  if (g_resumeArmed) return;
+  g_resumeArmed = true;
+  RunAfter(kResumeRetryMs, ResumeTick);
+}
 
 size_t FrameBytes(const Playback& p) { return sizeof(float) * static_cast<size_t>(p.info.channels); }
 
@@ -105,27 +133,47 @@ void OnWritable(pa_stream* stream, size_t bytes, void* userdata) {
 void OnStreamState(pa_stream* stream, void* userdata) {
   auto* p = static_cast<Playback*>(userdata);
   pa_stream_state_t state = pa_stream_get_state(stream);
-  if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) p->failed = true;
+  if (state == PA_STREAM_READY && p->lost) {
+    p->lost = p->failed = false;
+    if (p->told) {
+      p->told = false;
+      SayHeardAgain();
+    }
+  } else if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) {
+    p->failed = true;
+    p->pendingUntil = {};
+    if (p == g_current && p->loop) {
+      if (!p->lost) p->lostAt = Clock::now();
+      p->lost = true;
+      ResumeSoon();
+    }
+  }
   SignalWaiters();
 }
 
-void Release(Playback* p) {
-  if (p->stream) {
-    if (p->drain) {
-      pa_operation_cancel(p->drain);
-      pa_operation_unref(p->drain);
-    }
-    pa_stream_set_write_callback(p->stream, nullptr, nullptr);
-    pa_stream_set_state_callback(p->stream, nullptr, nullptr);
-    pa_stream_disconnect(p->stream);
-    pa_stream_unref(p->stream);
+void DropStream(Playback* p) {
+  if (!p->stream) return;
+  if (p->drain) {
+    pa_operation_cancel(p->drain);
+    pa_operation_unref(p->drain);
+    p->drain = nullptr;
   }
+  pa_stream_set_write_callback(p->stream, nullptr, nullptr);
+  pa_stream_set_state_callback(p->stream, nullptr, nullptr);
+  pa_stream_disconnect(p->stream);
+  pa_stream_unref(p->stream);
+  p->stream = nullptr;
+}
+
+void Release(Playback* p) {
+  DropStream(p);
   if (p->file) sf_close(p->file);
   delete p;
 }
 
 void StopCurrentLocked() {
   if (!g_current) return;
+  if (g_current->told) ForgetNotHeard();
   Release(g_current);
   g_current = nullptr;
 }
@@ -220,7 +268,8 @@ Playback* OpenBuiltInTone(LPCWSTR devicePath) {
   return p;
 }
 
-bool StartStream(PulseLock& lock, pa_context* context, Playback* p) {
+// Creates the sound's stream and asks the server for it; does not wait.
+bool ConnectStream(pa_context* context, Playback* p) {
   pa_sample_spec sampleSpec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(p->info.samplerate),
                       static_cast<uint8_t>(p->info.channels)};
   pa_channel_map map;
@@ -236,13 +285,66 @@ bool StartStream(PulseLock& lock, pa_context* context, Playback* p) {
   attr.prebuf = static_cast<uint32_t>(-1);
   attr.minreq = static_cast<uint32_t>(-1);
   attr.fragsize = static_cast<uint32_t>(-1);
-  if (pa_stream_connect_playback(p->stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
-    return false;
+  return pa_stream_connect_playback(p->stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) >= 0;
+}
+
+bool StartStream(PulseLock& lock, pa_context* context, Playback* p) {
+  if (!ConnectStream(context, p)) return false;
   auto started = [p] {
     pa_stream_state_t state = pa_stream_get_state(p->stream);
     return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
   };
   return lock.WaitFor(started, kStreamStartTimeoutMs) && pa_stream_get_state(p->stream) == PA_STREAM_READY;
+}
+
+// The default sink's answer to a lost loop's query: the program's volume is set on it,
+// then the new stream asked for (the server takes them in that order, so the sound never
+// starts at the new sink's own volume).
+void OnResumeSink(pa_context* context, const pa_sink_info* info, int eol, void* userdata) {
+  Playback* p = g_current;
+  if (!p || p->query != static_cast<unsigned>(reinterpret_cast<uintptr_t>(userdata))) return;
+  p->query = 0;
+  p->pendingUntil = {};
+  if (!info || eol) return;  // no default sink yet: tried again at the next tick
+  ApplyProgramVolume(context, *info);
+  DropStream(p);
+  p->failed = false;
+  if (ConnectStream(context, p))
+    p->pendingUntil = Clock::now() + std::chrono::milliseconds(kStreamStartTimeoutMs);
+  else
+    DropStream(p);
+}
+
+// Runs on the mainloop thread while the current loop is lost: says so once it has been
+// unheard long enough, connects again, and asks for a new stream once a server answers.
+void ResumeTick() {
+  g_resumeArmed = false;
+  Playback* p = g_current;
+  if (!p || !p->lost) return;
+  const Clock::time_point now = Clock::now();
+  pa_context* context = ReadyContext();
+  if (!p->told && now - p->lostAt >= kUnheardSaidAfter) {
+    p->told = true;
+    SayNotHeard(context != nullptr);
+  }
+  ResumeSoon();
+  if (now < p->pendingUntil) return;
+  // A step that did not finish in time is given up: its late answer is not taken.
+  p->query = 0;
+  if (p->stream && pa_stream_get_state(p->stream) != PA_STREAM_READY) DropStream(p);
+  if (!context) {
+    ConnectInBackground();
+    return;
+  }
+  p->query = ++g_lastQuery;
+  pa_operation* op = pa_context_get_sink_info_by_name(context, "@DEFAULT_SINK@", OnResumeSink,
+                                                      reinterpret_cast<void*>(static_cast<uintptr_t>(p->query)));
+  if (!op) {
+    p->query = 0;
+    return;
+  }
+  pa_operation_unref(op);
+  p->pendingUntil = now + std::chrono::milliseconds(kStreamStartTimeoutMs);
 }
 
 BOOL PlaySound(LPCWSTR file, UINT flags) {
@@ -265,6 +367,7 @@ BOOL PlaySound(LPCWSTR file, UINT flags) {
   if (!p) return FALSE;
   // A loop never ends by itself, so it is always played without waiting.
   p->loop = (flags & SND_LOOP) != 0;
+  if (p->loop) WatchSoundNotes();
   const bool wait = !(flags & SND_ASYNC) && !p->loop;
   pa_context* context = lock.Context();
   if (!context || !StartStream(lock, context, p)) {

@@ -1,11 +1,14 @@
 // waveOutGetVolume / waveOutSetVolume on the default sink: the low word is the left
 // channels' volume, the high word the right channels'.
+#include "wave_volume.h"
+
 #include "audio_services.h"
 #include "pulse_connection.h"
 #include "volume_mapping.h"
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 
 namespace ce::audio {
@@ -92,6 +95,33 @@ const pa_cvolume* VolumeReadAs(const SinkVolume& sink, DWORD word) {
   return nullptr;
 }
 
+bool WasRead(DWORD word) {
+  return std::any_of(RecentReads().begin(), RecentReads().end(), [word](const VolumeRead& r) { return r.word == word; });
+}
+
+// The volume the program last asked for, also while no server took it (a fade goes on
+// stepping); none once it put back a volume it had read. Guarded by the mainloop lock.
+std::optional<DWORD> g_programVolume;
+
+// The word on the sink's channels: the left word on the left side, the right on the
+// right, their mean on channels of neither side; a word just read puts back what it was
+// read from.
+pa_cvolume VolumeFor(const SinkVolume& sink, DWORD volume) {
+  if (const pa_cvolume* read = VolumeReadAs(sink, volume)) return *read;
+  const uint16_t leftLevel = volume & 0xFFFF, rightLevel = volume >> 16;
+  const pa_volume_t left = ToServerVolume(leftLevel), right = ToServerVolume(rightLevel);
+  const pa_volume_t middle = ToServerVolume(static_cast<uint16_t>((leftLevel + rightLevel + 1) / 2));
+  pa_cvolume wanted = sink.volume;
+  for (unsigned i = 0; i < wanted.channels; ++i) {
+    switch (SideOf(sink.map.map[i])) {
+      case Side::Left: wanted.values[i] = left; break;
+      case Side::Right: wanted.values[i] = right; break;
+      case Side::Both: wanted.values[i] = middle; break;
+    }
+  }
+  return wanted;
+}
+
 MMRESULT GetVolume(DWORD* volume) {
   if (!volume) return MMSYSERR_INVALPARAM;
   PulseLock lock;
@@ -117,23 +147,11 @@ MMRESULT GetVolume(DWORD* volume) {
 
 MMRESULT SetVolume(DWORD volume) {
   PulseLock lock;
+  if (WasRead(volume)) g_programVolume.reset();
+  else g_programVolume = volume;
   SinkVolume sink;
   if (MMRESULT result = ReadDefaultSink(lock, sink); result != MMSYSERR_NOERROR) return result;
-  const uint16_t leftLevel = volume & 0xFFFF, rightLevel = volume >> 16;
-  const pa_volume_t left = ToServerVolume(leftLevel), right = ToServerVolume(rightLevel);
-  const pa_volume_t middle = ToServerVolume(static_cast<uint16_t>((leftLevel + rightLevel + 1) / 2));
-  pa_cvolume wanted = sink.volume;
-  if (const pa_cvolume* read = VolumeReadAs(sink, volume)) {
-    wanted = *read;
-  } else {
-    for (unsigned i = 0; i < wanted.channels; ++i) {
-      switch (SideOf(sink.map.map[i])) {
-        case Side::Left: wanted.values[i] = left; break;
-        case Side::Right: wanted.values[i] = right; break;
-        case Side::Both: wanted.values[i] = middle; break;
-      }
-    }
-  }
+  pa_cvolume wanted = VolumeFor(sink, volume);
   pa_context* context = lock.Context();
   if (!context) return MMSYSERR_NODRIVER;
   // A refused request gives no operation at all; Finish reports it as a failure.
@@ -144,6 +162,14 @@ MMRESULT SetVolume(DWORD volume) {
 }
 
 }  // namespace
+
+void ApplyProgramVolume(pa_context* context, const pa_sink_info& info) {
+  if (!g_programVolume || info.volume.channels == 0) return;
+  SinkVolume sink{true, info.name, info.volume, info.channel_map};
+  pa_cvolume wanted = VolumeFor(sink, *g_programVolume);
+  if (pa_operation* op = pa_context_set_sink_volume_by_name(context, info.name, &wanted, nullptr, nullptr))
+    pa_operation_unref(op);
+}
 
 void FillWaveVolume(ServiceOps& services) {
   services.get_volume = GetVolume;

@@ -108,6 +108,10 @@ void UnwatchDescriptor(int fd);
 std::vector<int> WatchedDescriptors();
 void DescriptorReadable(int fd);
 
+// A line the layer adds under the text of every alarm notice while it holds (an alarm that
+// cannot be heard); the notices up are shown again with it. Empty takes it away.
+void SetAlarmNoticeNote(const std::u16string& note);
+
 // The program's resource table (FindResourceW, LoadStringW...); none until installed.
 // The program's entry installs it (program_entry.h); tests with resources install theirs.
 void InstallResources(const ResourceTable& table);

@@ -7,10 +7,34 @@ using namespace ce;
 
 namespace {
 
-// The sinks whose notification is up, so that a stop with nothing sounding withdraws nothing.
-std::vector<uintptr_t>& NoticeSinks() {
-  static std::vector<uintptr_t> sinks;
-  return sinks;
+// The notifications that are up, as the program gave them: a stop with nothing sounding
+// withdraws nothing, and a note of the layer's is added to each one shown again.
+struct ShownNotice {
+  uintptr_t sink;
+  HWND hwndSink;
+  std::u16string title, text, action;
+  int idAction;
+};
+
+std::vector<ShownNotice>& ShownNotices() {
+  static std::vector<ShownNotice> notices;
+  return notices;
+}
+
+std::u16string& NoticeNote() {
+  static std::u16string note;
+  return note;
+}
+
+BOOL ShowWithNote(const ShownNotice& shown) {
+  const std::u16string text = NoticeNote().empty() ? shown.text : shown.text + u"\n" + NoticeNote();
+  CE_ALARM_NOTICE notice{shown.hwndSink, shown.title.c_str(), text.c_str(), shown.idAction, shown.action.c_str()};
+  return Services().show_alarm_notice(&notice);
+}
+
+std::vector<ShownNotice>::iterator FindShown(uintptr_t sink) {
+  return std::find_if(ShownNotices().begin(), ShownNotices().end(),
+                      [sink](const ShownNotice& n) { return n.sink == sink; });
 }
 
 }  // namespace
@@ -81,16 +105,25 @@ int EnumFontFamiliesW(HDC, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam) {
 BOOL CeShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
   if (!notice || !FindWindowRecord(notice->hwndSink)) return FALSE;
   const uintptr_t sink = HandleValue(notice->hwndSink);
-  std::vector<uintptr_t>& sinks = NoticeSinks();
-  if (std::find(sinks.begin(), sinks.end(), sink) == sinks.end()) sinks.push_back(sink);
-  return Services().show_alarm_notice(notice);
+  ShownNotice shown{sink, notice->hwndSink, notice->pszTitle ? notice->pszTitle : u"",
+                    notice->pszText ? notice->pszText : u"", notice->pszAction ? notice->pszAction : u"",
+                    notice->idAction};
+  auto it = FindShown(sink);
+  if (it == ShownNotices().end()) it = ShownNotices().insert(it, std::move(shown));
+  else *it = std::move(shown);
+  return ShowWithNote(*it);
 }
 
 BOOL CeWithdrawAlarmNotice(HWND hwndSink) {
-  std::vector<uintptr_t>& sinks = NoticeSinks();
-  auto it = std::find(sinks.begin(), sinks.end(), HandleValue(hwndSink));
-  if (it == sinks.end()) return FALSE;
-  sinks.erase(it);
+  auto it = FindShown(HandleValue(hwndSink));
+  if (it == ShownNotices().end()) return FALSE;
+  ShownNotices().erase(it);
   Services().withdraw_alarm_notice(hwndSink);
   return TRUE;
+}
+
+void ce::SetAlarmNoticeNote(const std::u16string& note) {
+  if (note == NoticeNote()) return;
+  NoticeNote() = note;
+  for (const ShownNotice& shown : ShownNotices()) ShowWithNote(shown);
 }
