@@ -125,5 +125,6 @@ BOOL CeWithdrawAlarmNotice(HWND hwndSink) {
 void ce::SetAlarmNoticeNote(const std::u16string& note) {
   if (note == NoticeNote()) return;
   NoticeNote() = note;
-  for (const ShownNotice& shown : ShownNotices()) ShowWithNote(shown);
+  for (const ShownNotice& shown : ShownNotices())
+    if (FindWindowRecord(shown.hwndSink)) ShowWithNote(shown);
 }

@@ -1,0 +1,74 @@
+// The layer's line under the alarm notices' text: every notice up is shown again with it
+// and without it, a notice shown while it holds carries it, a withdrawn one is left alone.
+#include "core_fixture.h"
+
+namespace {
+
+using coretest::CoreTest;
+
+struct NoticeCalls {
+  static inline std::vector<std::pair<HWND, std::u16string>> shown;
+};
+
+class AlarmNoticeNote : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    NoticeCalls::shown.clear();
+    ce::ServiceOps s;
+    s.show_alarm_notice = [](const CE_ALARM_NOTICE* n) -> BOOL {
+      NoticeCalls::shown.emplace_back(n->hwndSink, n->pszText);
+      return TRUE;
+    };
+    ce::InstallServices(s);
+  }
+  void TearDown() override {
+    ce::SetAlarmNoticeNote(u"");
+    CoreTest::TearDown();
+  }
+  static void Show(HWND sink, const char16_t* text) {
+    CE_ALARM_NOTICE notice{sink, u"Ticora", text, 1, u"Stop Alarm"};
+    CeShowAlarmNotice(&notice);
+  }
+  // What was shown since the last look.
+  static std::vector<std::pair<HWND, std::u16string>> Shown() {
+    auto shown = NoticeCalls::shown;
+    NoticeCalls::shown.clear();
+    return shown;
+  }
+};
+
+TEST_F(AlarmNoticeNote, NoticesUpAreShownAgainWithTheLineAndWithoutIt) {
+  using Calls = std::vector<std::pair<HWND, std::u16string>>;
+  HWND one = MakeFrame(u"One"), two = MakeFrame(u"Two"), three = MakeFrame(u"Three");
+  Show(one, u"Channel 1 is ringing");
+  Show(two, u"Alarm 2 is ringing");
+  Show(three, u"Alarm 3 is ringing");
+  Shown();
+  const std::u16string note = u"It cannot be heard.";
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Calls expected;
+  };
+  const Step steps[] = {
+      {"the line comes", [&] { ce::SetAlarmNoticeNote(note); },
+       {{one, u"Channel 1 is ringing\n" + note},
+        {two, u"Alarm 2 is ringing\n" + note},
+        {three, u"Alarm 3 is ringing\n" + note}}},
+      {"the same line again changes nothing", [&] { ce::SetAlarmNoticeNote(note); }, {}},
+      {"a notice shown meanwhile carries it", [&] { Show(one, u"Channel 3 is ringing"); },
+       {{one, u"Channel 3 is ringing\n" + note}}},
+      {"a withdrawn notice is not shown again", [&] { CeWithdrawAlarmNotice(two); }, {}},
+      {"a destroyed window's notice is not shown again", [&] { DestroyWindow(three); }, {}},
+      {"the line goes", [&] { ce::SetAlarmNoticeNote(u""); }, {{one, u"Channel 3 is ringing"}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(Shown(), step.expected);
+  }
+}
+
+}  // namespace
