@@ -22,6 +22,7 @@
 #include "private_files.h"
 #include "pulse_connection.h"
 #include "sound_outage.h"
+#include "sound_player.h"
 #include "wave_volume.h"
 
 namespace ce::audio {
@@ -384,6 +385,8 @@ BOOL PlaySound(LPCWSTR file, UINT flags) {
 }
 
 }  // namespace
+
+bool LoopSounding() { return g_current && g_current->loop; }
 
 void FillSoundPlayer(ServiceOps& services) { services.play_sound = PlaySound; }
 

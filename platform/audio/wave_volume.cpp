@@ -4,6 +4,7 @@
 
 #include "audio_services.h"
 #include "pulse_connection.h"
+#include "sound_player.h"
 #include "volume_mapping.h"
 
 #include <algorithm>
@@ -95,13 +96,11 @@ const pa_cvolume* VolumeReadAs(const SinkVolume& sink, DWORD word) {
   return nullptr;
 }
 
-bool WasRead(DWORD word) {
-  return std::any_of(RecentReads().begin(), RecentReads().end(), [word](const VolumeRead& r) { return r.word == word; });
-}
-
 // The volume the program last asked for, also while no server took it (a fade goes on
-// stepping); none once it put back a volume it had read. Guarded by the mainloop lock.
+// stepping); none once it put back the volume read while no loop sounded (the one an
+// alarm saves before it changes it). Guarded by the mainloop lock.
 std::optional<DWORD> g_programVolume;
+std::optional<DWORD> g_volumeBeforeSounding;
 
 // The word on the sink's channels: the left word on the left side, the right on the
 // right, their mean on channels of neither side; a word just read puts back what it was
@@ -142,12 +141,13 @@ MMRESULT GetVolume(DWORD* volume) {
   if (!sided) left = right = middle;
   *volume = FromServerVolume(left) | (DWORD{FromServerVolume(right)} << 16);
   RememberRead(sink, *volume);
+  if (!LoopSounding()) g_volumeBeforeSounding = *volume;
   return MMSYSERR_NOERROR;
 }
 
 MMRESULT SetVolume(DWORD volume) {
   PulseLock lock;
-  if (WasRead(volume)) g_programVolume.reset();
+  if (volume == g_volumeBeforeSounding) g_programVolume.reset();
   else g_programVolume = volume;
   SinkVolume sink;
   if (MMRESULT result = ReadDefaultSink(lock, sink); result != MMSYSERR_NOERROR) return result;

@@ -6,7 +6,8 @@
 namespace ce::audio {
 
 // Sets `sink` to the last volume the program set through waveOutSetVolume, unless that was
-// a volume read earlier and put back (the alarm's change was undone) or none was set.
+// the volume read before a loop sounded, put back (the alarm's change was undone), or
+// none was set.
 // On the mainloop thread or with the lock held; does not wait.
 void ApplyProgramVolume(pa_context* context, const pa_sink_info& sink);
 
