@@ -2,6 +2,7 @@
 // leaves the line it wants and wakes that thread through a pipe the core watches.
 #include "sound_outage.h"
 
+#include <errno.h>  // program_invocation_short_name
 #include <fcntl.h>
 #include <unistd.h>
 
