@@ -40,6 +40,10 @@ namespace ce::runat {
 namespace {
 
 constexpr size_t kMaxEntryBytes = 64 * 1024;
+// Times beyond about 126,000 years either side of 1970: no calendar asks for them, and
+// nearer the ends of 64 bits the zone arithmetic (seconds times 1000, a day either side,
+// an offset) would overflow.
+constexpr int64_t kEntryMsLimit = 4'000'000'000'000'000;
 constexpr const char kEntrySuffix[] = ".entry";
 // A whole entry is first written as ".tmp-<entry file name>-<16 hex digits>".
 constexpr const char kTemporaryPrefix[] = ".tmp-";
@@ -193,6 +197,7 @@ std::optional<Entry> ParseEntry(const std::string& text) {
       errno = 0;
       long long ms = std::strtoll(value.c_str(), &stop, 10);
       if (value.empty() || *stop != '\0' || errno == ERANGE) return std::nullopt;
+      if (ms < -kEntryMsLimit || ms > kEntryMsLimit) return std::nullopt;
       if (key == "wall_ms") {
         entry.wallMs = ms;
       } else {

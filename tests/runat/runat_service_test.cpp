@@ -167,6 +167,30 @@ TEST_F(RunAtService, DamagedEntryIsSetAsideAndTheOthersStillFire) {
   EXPECT_TRUE(std::filesystem::exists(folder_ + "/.bad-damaged-0000000000000000.entry"));
 }
 
+// Times no calendar holds, written by hand or by a damaged writer: each such entry is set
+// aside as unreadable, and the service lives on to start the others.
+TEST_F(RunAtService, EntriesWithExtremeTimesAreSetAsideAndTheOthersFire) {
+  ASSERT_TRUE(PrepareEntryFolder(folder_));
+  const struct {
+    const char* name;
+    const char* times;
+  } extremes[] = {
+      {"wall-lowest", "due_ms=0\nwall_ms=-9223372036854775808\n"},
+      {"wall-highest", "due_ms=0\nwall_ms=9223372036854775807\n"},
+      {"instant-lowest", "due_ms=-9223372036854775808\n"},
+      {"instant-highest", "due_ms=9223372036854775807\n"},
+  };
+  for (const auto& e : extremes)
+    std::ofstream(folder_ + "/" + e.name + "-0000000000000000.entry") << "app=/bin/true\n" << e.times;
+  const int64_t due = NowMs() + 1000;
+  ASSERT_TRUE(RequestRunAt(marker_, due));
+  ASSERT_TRUE(WaitUntil([&] { return MarkerLines().size() == 1; })) << "the other entry never fired";
+  EXPECT_LT(MarkerTime(MarkerLines()[0]), due + 1000);
+  EXPECT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+  for (const auto& e : extremes)
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "/.bad-" + e.name + "-0000000000000000.entry")) << e.name;
+}
+
 TEST_F(RunAtService, ProgramThatCannotStartIsDroppedNotRetried) {
   std::string gone = root_ + "/no-such-program";
   ASSERT_TRUE(RequestRunAt(gone, NowMs() - 1000));
