@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runat_store.h"
+#include "runat_unanswered.h"
 #include "wake_timer.h"
 
 namespace ce::runat {
@@ -103,6 +104,9 @@ int PrintStatus(std::FILE* out) {
   }
   std::fprintf(out, "zone: %s\n", ZoneText().c_str());
   PrintEntries(out, folder);
+  for (const UnansweredWakeUp& note : ReadUnansweredWakeUps(folder))
+    std::fprintf(out, "did not answer: %s at %s, %s: %s\n", note.app.c_str(), note.instance.c_str(),
+                 DueText(note.atMs).c_str(), note.what.c_str());
   if (service && service->count("next") && service->count("next_due_ms")) {
     char* stop = nullptr;
     long long due = std::strtoll((*service)["next_due_ms"].c_str(), &stop, 10);

@@ -4,8 +4,10 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/timerfd.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -302,6 +304,129 @@ TEST_F(RunAtService, OneServicePerUser) {
   ASSERT_TRUE(EnsureServiceRunning(folder_));
   ASSERT_TRUE(RequestRunAt(OtherProgram(), NowMs() + 60000));
   EXPECT_EQ(ServicePid(), first);
+}
+
+// A listening socket at `path` with `backlog`; -1 when it cannot be made.
+int ListenAt(const std::string& path, int backlog) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return -1;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, backlog) != 0)
+    return -1;
+  return fd;
+}
+
+// A connection to `path` that is never served: it takes a place in the listener's queue.
+int QueueConnection(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::string StatusReport();
+
+// Two instances that never answer, due together, then another program's entry: each
+// delivery has its own bound, so the other program is started at its time; the two
+// wake-ups that were not handed over start their programs once their bound has passed
+// (such a start waits for the instance that holds its lock, as any second start does),
+// and --status names them.
+TEST_F(RunAtService, FrozenInstancesHoldBackNoOtherEntry) {
+  // Frozen one way: a listener whose queue is full (listen(0) takes one connection).
+  const std::string fullQueue = root_ + "/full-queue.sock";
+  const int listener = ListenAt(fullQueue, 0);
+  ASSERT_GE(listener, 0);
+  const int filler = QueueConnection(fullQueue);
+  ASSERT_GE(filler, 0);
+  // The other way: a stopped process, its queue open, that reads nothing.
+  const std::string stoppedSocket = root_ + "/stopped.sock";
+  const pid_t stopped = fork();
+  if (stopped == 0) {
+    if (ListenAt(stoppedSocket, 16) < 0) _exit(1);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(stoppedSocket); }));
+
+  const struct {
+    const char* app;
+    const std::string& socket;
+  } frozen[] = {{"frozen-by-queue", fullQueue}, {"frozen-by-stop", stoppedSocket}};
+  ASSERT_TRUE(PrepareEntryFolder(folder_));
+  const int64_t due = NowMs() + 800;
+  for (const auto& f : frozen) {
+    Entry entry;
+    entry.app = root_ + "/" + f.app;
+    std::filesystem::create_symlink(RUNAT_MARKER_PROGRAM, entry.app);
+    entry.dueMs = due;
+    entry.instance = f.socket;
+    entry.env = CapturedEnvironment();
+    ASSERT_TRUE(WriteEntryFile(folder_, entry));
+  }
+  const int64_t otherDue = due + 300;
+  ASSERT_TRUE(RequestRunAt(marker_, otherDue));
+
+  auto startOf = [&](const std::string& app) -> int64_t {
+    for (const std::string& line : MarkerLines())
+      if (line.find(" exe=" + app + " ") != std::string::npos) return MarkerTime(line);
+    return 0;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return startOf(marker_) != 0; }, 20000));
+  const int64_t otherStart = startOf(marker_);
+  EXPECT_GE(otherStart, otherDue);
+  EXPECT_LT(otherStart, otherDue + 1000) << "another program's entry came "
+                                         << (otherStart ? otherStart - otherDue : -1) << " ms late";
+  for (const auto& f : frozen) {
+    const std::string app = root_ + "/" + f.app;
+    EXPECT_TRUE(WaitUntil([&] { return startOf(app) != 0; }, 15000)) << f.app << ": its wake-up was lost";
+    std::string report = StatusReport();
+    EXPECT_NE(report.find("did not answer: " + app + " at " + f.socket), std::string::npos) << report;
+  }
+  EXPECT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+  kill(stopped, SIGKILL);
+  waitpid(stopped, nullptr, 0);
+  close(filler);
+  close(listener);
+}
+
+// A process stopped while it holds the entries' lock (a program frozen half-way through its
+// request): a program's request gives up within the bound and fails, as a refused request
+// does, and the service still starts the entry that is due, removing it once the lock is free.
+TEST_F(RunAtService, EntriesLockHeldByAStoppedProcess) {
+  const int64_t due = NowMs() + 2500;
+  ASSERT_TRUE(RequestRunAt(marker_, due));
+  const pid_t holder = fork();
+  if (holder == 0) {
+    FileLock lock = FileLock::TryAcquire(EntriesLockPath(folder_));
+    if (!lock.held()) _exit(1);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  const std::string other = OtherProgram();
+  for (const char* what : {"a first request", "the next one"}) {
+    const int64_t asked = NowMs();
+    EXPECT_FALSE(RequestRunAt(other, NowMs() + 60000)) << what;
+    EXPECT_LT(NowMs() - asked, kEntriesLockPatienceMs + 500) << what << " waited for the stopped holder";
+  }
+  EXPECT_TRUE(WaitUntil([&] { return !MarkerLines().empty(); }));
+  EXPECT_LT(MarkerTime(MarkerLines()[0]), due + 1000);
+  EXPECT_TRUE(EntryExists(marker_)) << "removed under another's lock";
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !EntryExists(marker_); }));
+  EXPECT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+  EXPECT_EQ(MarkerLines().size(), 1u);
+  EXPECT_FALSE(EntryExists(other));
 }
 
 // Runs `quorlane-runat --status` and returns what it printed.
