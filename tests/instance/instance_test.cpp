@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ce_instance.h"
+#include "frozen_peer.h"
 #include "plain_user.h"
 #include "private_environment.h"
 #include "runat_client.h"
@@ -243,14 +244,8 @@ TEST_F(SingleInstance, StoppedInstanceHoldsBackNoOtherWakeUpAndGetsItsOwnWhenRes
     ASSERT_EQ(kill(running, SIGSTOP), 0);
     std::vector<int> queued;
     while (c.fillQueue && queued.size() < 100) {
-      sockaddr_un address{};
-      address.sun_family = AF_UNIX;
-      std::memcpy(address.sun_path, ticoraSocket.c_str(), ticoraSocket.size() + 1);
-      int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-      if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        break;
-      }
+      const int fd = ce::test::QueueConnection(ticoraSocket);
+      if (fd < 0) break;
       queued.push_back(fd);
     }
     const int64_t due = WallNowMs() + 500, otherDue = due + 300;

@@ -4,10 +4,8 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/timerfd.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "frozen_peer.h"
 #include "plain_user.h"
 #include "private_environment.h"
 #include "runat_client.h"
@@ -306,31 +305,6 @@ TEST_F(RunAtService, OneServicePerUser) {
   EXPECT_EQ(ServicePid(), first);
 }
 
-// A listening socket at `path` with `backlog`; -1 when it cannot be made.
-int ListenAt(const std::string& path, int backlog) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return -1;
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, backlog) != 0)
-    return -1;
-  return fd;
-}
-
-// A connection to `path` that is never served: it takes a place in the listener's queue.
-int QueueConnection(const std::string& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 std::string StatusReport();
 
 // Two instances that never answer, due together, then another program's entry: each
@@ -341,15 +315,15 @@ std::string StatusReport();
 TEST_F(RunAtService, FrozenInstancesHoldBackNoOtherEntry) {
   // Frozen one way: a listener whose queue is full (listen(0) takes one connection).
   const std::string fullQueue = root_ + "/full-queue.sock";
-  const int listener = ListenAt(fullQueue, 0);
+  const int listener = test::ListenAt(fullQueue, 0);
   ASSERT_GE(listener, 0);
-  const int filler = QueueConnection(fullQueue);
+  const int filler = test::QueueConnection(fullQueue);
   ASSERT_GE(filler, 0);
   // The other way: a stopped process, its queue open, that reads nothing.
   const std::string stoppedSocket = root_ + "/stopped.sock";
   const pid_t stopped = fork();
   if (stopped == 0) {
-    if (ListenAt(stoppedSocket, 16) < 0) _exit(1);
+    if (test::ListenAt(stoppedSocket, 16) < 0) _exit(1);
     raise(SIGSTOP);
     _exit(0);
   }
