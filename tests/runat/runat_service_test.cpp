@@ -550,6 +550,95 @@ TEST_F(RunAtService, InstantEntryKeepsItsTimeAcrossAZoneChange) {
   EXPECT_NE(after.find(", instant"), std::string::npos) << after;
 }
 
+// The service with cap_wake_alarm runs its C library in the secure mode, which reads no
+// zone file outside the zone database. Every form of TZ the programs honour still gives
+// the wall-clock entries the programs' due instants, in winter and in summer, and --status
+// shows that zone. A real service, a copy with the capability run by a plain user.
+TEST_F(RunAtService, EveryFormOfTzGivesTheSameDueInstantsWithTheWakeCapability) {
+  if (geteuid() != 0) GTEST_SKIP() << "setting a file capability needs root";
+  std::optional<test::PlainUser> user = test::TestPlainUser();
+  ASSERT_TRUE(user) << "cannot create the plain test user";
+  const std::string service = root_ + "/bin/quorlane-runat";
+  std::filesystem::create_directories(root_ + "/bin");
+  std::filesystem::create_directories(root_ + "/zones");
+  std::filesystem::copy_file(std::string(RUNAT_SERVICE_DIR) + "/quorlane-runat", service);
+  std::filesystem::copy_file("/usr/share/zoneinfo/America/New_York", root_ + "/zones/new-york");
+  std::filesystem::create_symlink("/usr/share/zoneinfo/America/New_York", root_ + "/zones/link");
+  test::HandOver(root_, *user);
+  // After the change of owner, which clears a file capability.
+  if (system(("setcap cap_wake_alarm+ep " + service + " 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "setcap is refused here: the capability cannot be tested";
+
+  // 12:00 in New York on a winter and a summer day of 2030.
+  auto wallMs = [](int month) {
+    tm t{};
+    t.tm_year = 130;
+    t.tm_mon = month - 1;
+    t.tm_mday = 15;
+    t.tm_hour = 12;
+    return static_cast<int64_t>(timegm(&t)) * 1000;
+  };
+  const std::string winter = root_ + "/winter-program", summer = root_ + "/summer-program";
+  const std::string file = root_ + "/zones/new-york";
+  const struct {
+    const char* form;
+    std::string tz;
+  } forms[] = {
+      {"a zone name", "America/New_York"},
+      {"a zone name after a colon", ":America/New_York"},
+      {"a file of the zone database", "/usr/share/zoneinfo/America/New_York"},
+      {"a file outside the zone database", file},
+      {"a file outside, after a colon", ":" + file},
+      {"a link outside to the zone database", root_ + "/zones/link"},
+      {"a POSIX rule", "EST5EDT,M3.2.0,M11.1.0"},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.form);
+    std::string report;
+    const int exitCode = test::AsPlainUser(user, [&] {
+      setenv("TZ", f.tz.c_str(), 1);
+      tzset();
+      if (!PrepareEntryFolder(folder_)) return 1;
+      for (const auto& [app, month] : {std::pair{winter, 1}, std::pair{summer, 7}}) {
+        Entry entry;
+        entry.app = app;
+        entry.wallMs = wallMs(month);
+        entry.dueMs = 0;
+        if (!WriteEntryFile(folder_, entry)) return 2;
+      }
+      if (system((service + " --detach").c_str()) != 0) return 3;
+      std::string text;
+      WaitUntil([&] {
+        text.clear();
+        if (FILE* pipe = popen((service + " --status").c_str(), "r")) {
+          char buffer[512];
+          size_t n;
+          while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+          pclose(pipe);
+        }
+        return text.find("next start: ") != std::string::npos;
+      });
+      std::ofstream(root_ + "/status") << text;
+      return 0;
+    });
+    ASSERT_EQ(exitCode, 0);
+    report = FileText(root_ + "/status");
+    EXPECT_NE(report.find("clock: CLOCK_REALTIME_ALARM"), std::string::npos) << report;
+    EXPECT_NE(report.find("zone: " + f.tz + " (TZ"), std::string::npos) << report;
+    EXPECT_EQ(report.find("cannot be read"), std::string::npos) << report;
+    EXPECT_NE(report.find("entry: " + winter + " due 2030-01-15 17:00:00 UTC (2030-01-15 12:00:00 EST)"),
+              std::string::npos) << report;
+    EXPECT_NE(report.find("entry: " + summer + " due 2030-07-15 16:00:00 UTC (2030-07-15 12:00:00 EDT)"),
+              std::string::npos) << report;
+    EXPECT_NE(report.find("next start: " + winter + " at 2030-01-15 17:00:00 UTC"), std::string::npos)
+        << "the running service's reckoning:\n" << report;
+    if (ServiceRuns()) {
+      kill(ServicePid(), SIGKILL);
+      EXPECT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+    }
+  }
+}
+
 // What --status prints, case by case: service, clock, zone, entries, next start.
 TEST_F(RunAtService, StatusReport) {
   const std::string clock = [] {
