@@ -5,11 +5,12 @@
 #include "zone_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "private_files.h"
 
 namespace ce {
 namespace {
@@ -101,17 +102,15 @@ bool IsPlainRule(const std::string& rule) {
 }
 
 std::optional<std::string> ReadWhole(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = OpenRegularFile(path, O_RDONLY);
   if (fd < 0) return std::nullopt;
-  struct stat st {};
   std::string data;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   char buffer[8192];
   ssize_t n;
-  while (ok && data.size() <= kMaxZoneFileBytes && (n = read(fd, buffer, sizeof buffer)) > 0)
+  while (data.size() <= kMaxZoneFileBytes && (n = read(fd, buffer, sizeof buffer)) > 0)
     data.append(buffer, static_cast<size_t>(n));
   close(fd);
-  if (!ok || data.size() > kMaxZoneFileBytes) return std::nullopt;
+  if (data.size() > kMaxZoneFileBytes) return std::nullopt;
   return data;
 }
 
