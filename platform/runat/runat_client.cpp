@@ -68,12 +68,12 @@ bool StoreRequest(const std::string& app, std::optional<Entry> entry) {
   std::string folder = EntryFolder();
   if (!PrepareEntryFolder(folder)) return false;
   {
-    // A holder that kept the lock past the bound is taken as stopped: later requests do
-    // not wait for it again until one gets the lock, so withdrawing an entry and asking
+    // A holder that kept the lock past the bound is taken as stopped: later requests wait
+    // for it only a moment until one gets the lock, so withdrawing an entry and asking
     // for the next fail together, not one bound after the other.
     static bool holderStuck = false;
     const std::string lockPath = EntriesLockPath(folder);
-    FileLock entries = FileLock::Acquire(lockPath, holderStuck ? 0 : kEntriesLockPatienceMs);
+    FileLock entries = FileLock::Acquire(lockPath, holderStuck ? 100 : kEntriesLockPatienceMs);
     const bool stuck = !entries.held() && errno == EWOULDBLOCK;
     if (stuck && !holderStuck)
       std::fprintf(stderr, "%s: another process holds %s and does not let go: the wake-up is not stored\n",

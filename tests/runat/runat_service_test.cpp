@@ -592,21 +592,23 @@ TEST_F(RunAtService, EveryFormOfTzGivesTheSameDueInstantsWithTheWakeCapability) 
       {"a link outside to the zone database", root_ + "/zones/link"},
       {"a POSIX rule", "EST5EDT,M3.2.0,M11.1.0"},
   };
-  for (const auto& f : forms) {
-    SCOPED_TRACE(f.form);
-    std::string report;
+  // As the plain user under `tz`: stores the two entries and starts the service when asked
+  // to, then returns --status once it shows `awaited`.
+  auto statusAsUser = [&](const std::string& tz, bool start, const std::string& awaited) {
     const int exitCode = test::AsPlainUser(user, [&] {
-      setenv("TZ", f.tz.c_str(), 1);
+      setenv("TZ", tz.c_str(), 1);
       tzset();
-      if (!PrepareEntryFolder(folder_)) return 1;
-      for (const auto& [app, month] : {std::pair{winter, 1}, std::pair{summer, 7}}) {
-        Entry entry;
-        entry.app = app;
-        entry.wallMs = wallMs(month);
-        entry.dueMs = 0;
-        if (!WriteEntryFile(folder_, entry)) return 2;
+      if (start) {
+        if (!PrepareEntryFolder(folder_)) return 1;
+        for (const auto& [app, month] : {std::pair{winter, 1}, std::pair{summer, 7}}) {
+          Entry entry;
+          entry.app = app;
+          entry.wallMs = wallMs(month);
+          entry.dueMs = 0;
+          if (!WriteEntryFile(folder_, entry)) return 2;
+        }
+        if (system((service + " --detach").c_str()) != 0) return 3;
       }
-      if (system((service + " --detach").c_str()) != 0) return 3;
       std::string text;
       WaitUntil([&] {
         text.clear();
@@ -616,13 +618,22 @@ TEST_F(RunAtService, EveryFormOfTzGivesTheSameDueInstantsWithTheWakeCapability) 
           while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
           pclose(pipe);
         }
-        return text.find("next start: ") != std::string::npos;
+        return text.find(awaited) != std::string::npos;
       });
       std::ofstream(root_ + "/status") << text;
       return 0;
     });
-    ASSERT_EQ(exitCode, 0);
-    report = FileText(root_ + "/status");
+    EXPECT_EQ(exitCode, 0);
+    return FileText(root_ + "/status");
+  };
+  auto stopService = [&] {
+    if (!ServiceRuns()) return;
+    kill(ServicePid(), SIGKILL);
+    EXPECT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.form);
+    const std::string report = statusAsUser(f.tz, true, "next start: ");
     EXPECT_NE(report.find("clock: CLOCK_REALTIME_ALARM"), std::string::npos) << report;
     EXPECT_NE(report.find("zone: " + f.tz + " (TZ"), std::string::npos) << report;
     EXPECT_EQ(report.find("cannot be read"), std::string::npos) << report;
@@ -632,11 +643,18 @@ TEST_F(RunAtService, EveryFormOfTzGivesTheSameDueInstantsWithTheWakeCapability) 
               std::string::npos) << report;
     EXPECT_NE(report.find("next start: " + winter + " at 2030-01-15 17:00:00 UTC"), std::string::npos)
         << "the running service's reckoning:\n" << report;
-    if (ServiceRuns()) {
-      kill(ServicePid(), SIGKILL);
-      EXPECT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
-    }
+    stopService();
   }
+
+  // A new zone in the file outside the database: the service reads that file again.
+  const std::string before = statusAsUser(file, true, "next start: " + winter + " at 2030-01-15 17:00:00 UTC");
+  ASSERT_NE(before.find("next start: " + winter + " at 2030-01-15 17:00:00 UTC"), std::string::npos) << before;
+  std::filesystem::copy_file("/usr/share/zoneinfo/Europe/Berlin", file + ".new");
+  std::filesystem::rename(file + ".new", file);
+  const std::string moved = "next start: " + winter + " at 2030-01-15 11:00:00 UTC (2030-01-15 12:00:00 CET)";
+  const std::string after = statusAsUser(file, false, moved);
+  EXPECT_NE(after.find(moved), std::string::npos) << after;
+  stopService();
 }
 
 // What --status prints, case by case: service, clock, zone, entries, next start.
