@@ -10,7 +10,7 @@ function(ce_module_table out)
     # module         | folders and files                         | targets                         | may use
     "api             | include                                   | ce_api                          | -"
     "base            | base                                      | ce_base                         | -"
-    "zone_rules      | time/zone_rules.h time/zone_rules.cpp      | ce_zone_rules                   | -"
+    "zone_rules      | time/zone_rules.h time/zone_rules.cpp time/zone_file.h time/zone_file.cpp | ce_zone_rules | -"
     "core            | core                                      | ce_core                         | zone_rules"
     "time            | time                                      | ce_time ce_calendar             | core zone_rules"
     "device          | device                                    | ce_device                       | core"

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -67,7 +68,17 @@ bool StoreRequest(const std::string& app, std::optional<Entry> entry) {
   std::string folder = EntryFolder();
   if (!PrepareEntryFolder(folder)) return false;
   {
-    FileLock entries = FileLock::Acquire(EntriesLockPath(folder));
+    // A holder that kept the lock past the bound is taken as stopped: later requests wait
+    // for it only a moment until one gets the lock, so withdrawing an entry and asking
+    // for the next fail together, not one bound after the other.
+    static bool holderStuck = false;
+    const std::string lockPath = EntriesLockPath(folder);
+    FileLock entries = FileLock::Acquire(lockPath, holderStuck ? 100 : kEntriesLockPatienceMs);
+    const bool stuck = !entries.held() && errno == EWOULDBLOCK;
+    if (stuck && !holderStuck)
+      std::fprintf(stderr, "%s: another process holds %s and does not let go: the wake-up is not stored\n",
+                   app.substr(app.rfind('/') + 1).c_str(), lockPath.c_str());
+    holderStuck = stuck;
     if (!entries.held()) return false;
     if (!entry) return RemoveEntryFile(folder, app);
     entry->app = app;

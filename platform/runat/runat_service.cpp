@@ -1,5 +1,6 @@
 // The service's loop: one timer on the wall clock for the earliest entry, the folder
-// watched for changes, missed entries fired at once.
+// watched for changes, missed entries fired at once, and the hand-overs to running
+// instances in flight, each with its own deadline.
 #include "runat_service.h"
 
 #include <dirent.h>
@@ -8,12 +9,15 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,6 +26,7 @@
 #include "runat_delivery.h"
 #include "runat_launch.h"
 #include "runat_store.h"
+#include "runat_unanswered.h"
 #include "wake_timer.h"
 #include "zone_watch.h"
 
@@ -82,27 +87,61 @@ class Scheduler {
   }
 
   // Hands an entry that is due to its running program, or starts the program when none
-  // runs, then removes the entry, unless the program's owner replaced or withdrew it
-  // since we read it. The entry counts as fired whether or not its file could go: a
-  // folder we cannot change must not start the program again and again.
+  // runs; the hand-over goes on in the loop (Advance) and ends in Finish. The entry counts
+  // as fired from now on, whether or not its file can go later: a folder we cannot change
+  // must not start the program again and again.
   void Fire(const std::string& name, const Entry& seen) {
-    std::optional<Entry> now;
-    {
-      FileLock entries = FileLock::Acquire(EntriesLockPath(folder_));
-      now = ReadEntryFile(folder_ + "/" + name);
-      if (!now || now->serial != seen.serial) return;
-    }
+    // Writers rename whole files into place, so one read without the lock sees an entry
+    // whole; the lock is only needed to remove it.
+    std::optional<Entry> now = ReadEntryFile(folder_ + "/" + name);
+    if (!now || now->serial != seen.serial) return;
     fired_.insert(FiredKey(name, seen));
-    // Not under the entries lock: the running program answers only after it stored its
-    // next entry, which takes that lock.
-    if (DeliverToRunningInstance(*now) == Delivery::NoInstance) StartEntryProgram(*now);
-    // Removed also when the start failed: a missing program would fire again at once
-    // for ever.
-    FileLock entries = FileLock::Acquire(EntriesLockPath(folder_));
-    std::optional<Entry> after = ReadEntryFile(folder_ + "/" + name);
-    const std::string path = folder_ + "/" + name;
-    if (after && after->serial == seen.serial && unlink(path.c_str()) != 0 && errno != ENOENT)
-      ReportUnchangeable();
+    inFlight_.push_back({name, *now, std::make_unique<InstanceDelivery>(now->instance, MonotonicNowMs())});
+    Advance();
+  }
+
+  // Moves every delivery in flight on, and finishes those that have an outcome.
+  void Advance() {
+    const int64_t now = MonotonicNowMs();
+    for (auto it = inFlight_.begin(); it != inFlight_.end();) {
+      if (std::optional<Delivery> outcome = it->delivery->Advance(now)) {
+        Finish(*it, *outcome);
+        it = inFlight_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // What the loop waits on for the deliveries, and for how long at most (-1: no bound).
+  void AddDescriptors(std::vector<pollfd>& fds) const {
+    for (const InFlight& f : inFlight_)
+      if (f.delivery->fd() >= 0) fds.push_back({f.delivery->fd(), POLLIN, 0});
+  }
+  int WaitBoundMs() const {
+    int64_t bound = removals_.empty() ? -1 : kRemovalRetryMs;
+    const int64_t now = MonotonicNowMs();
+    for (const InFlight& f : inFlight_) {
+      const int64_t left = std::max<int64_t>(0, f.delivery->NextLookMs() - now);
+      if (bound < 0 || left < bound) bound = left;
+    }
+    return static_cast<int>(bound);
+  }
+  bool Busy() const { return !inFlight_.empty() || !removals_.empty(); }
+
+  // Removes the fired entries unless their program's owner replaced or withdrew them since
+  // we read them. A lock held elsewhere (a writer stopped half-way) is tried again later.
+  void RemoveFiredEntries() {
+    if (removals_.empty()) return;
+    FileLock entries = FileLock::TryAcquire(EntriesLockPath(folder_));
+    // Busy: later. Any other failure (a folder that cannot change): go on without it.
+    if (!entries.held() && errno == EWOULDBLOCK) return;
+    for (const auto& [name, serial] : removals_) {
+      const std::string path = folder_ + "/" + name;
+      std::optional<Entry> after = ReadEntryFile(path);
+      if (after && after->serial == serial && unlink(path.c_str()) != 0 && errno != ENOENT) ReportUnchangeable();
+    }
+    removals_.clear();
   }
 
  private:
@@ -115,7 +154,39 @@ class Scheduler {
                  folder_.c_str(), std::strerror(errno));
   }
 
+  struct InFlight {
+    std::string name;
+    Entry entry;
+    std::unique_ptr<InstanceDelivery> delivery;
+  };
+
+  // A wake-up the instance did not take is not lost: the program is started, and that
+  // start, finding the instance's lock held, waits for it and forwards the wake-up once
+  // the instance runs again (a second start never becomes a second instance). One it took
+  // but did not answer is not sent again: it may still act on it.
+  void Finish(const InFlight& f, Delivery outcome) {
+    if (outcome == Delivery::NotTaken || outcome == Delivery::NoInstance) StartEntryProgram(f.entry);
+    if (outcome == Delivery::NotTaken || outcome == Delivery::Unanswered) {
+      std::fprintf(stderr, "quorlane-runat: %s did not answer its wake-up at %s: %s\n", f.entry.app.c_str(),
+                   f.entry.instance.c_str(), f.delivery->failure().c_str());
+      NoteUnansweredWakeUp(folder_, {f.entry.app, f.entry.instance,
+                                     f.delivery->failure() + (outcome == Delivery::NotTaken
+                                                                  ? "; its program was started to hand it over"
+                                                                  : "; not sent again"),
+                                     WallClockNowMs()});
+    } else if (outcome == Delivery::Delivered) {
+      ForgetUnansweredWakeUp(folder_, f.entry.app);
+    }
+    // Removed also when the start failed: a missing program would fire again at once for ever.
+    removals_.emplace_back(f.name, f.entry.serial);
+    RemoveFiredEntries();
+  }
+
+  static constexpr int64_t kRemovalRetryMs = 100;
+
   std::string folder_;
+  std::list<InFlight> inFlight_;
+  std::vector<std::pair<std::string, std::string>> removals_;  // fired entries (name, serial) to remove
   std::set<std::string> fired_;      // entries (name and serial) this service started
   std::set<std::string> unmovable_;  // damaged entries the folder would not let us set aside
   bool reportedUnchangeable_ = false;
@@ -153,8 +224,9 @@ int RunService(int readyFd) {
 
   Scheduler scheduler(folder);
   for (;;) {
+    scheduler.RemoveFiredEntries();
     std::map<std::string, Entry> entries = scheduler.Scan();
-    if (entries.empty()) {
+    if (entries.empty() && !scheduler.Busy()) {
       // A request written while we were deciding to leave finds our lock still held and
       // starts no service: look once more after letting go.
       lock.Release();
@@ -172,24 +244,26 @@ int RunService(int readyFd) {
         earliest = due;
       }
     }
-    if (earliest <= WallClockNowMs()) {
+    if (earliestName && earliest <= WallClockNowMs()) {
       scheduler.Fire(*earliestName, entries.at(*earliestName));
       continue;
     }
-    if (!ArmWallTimer(timer.fd, earliest)) {
+    if (earliestName && !ArmWallTimer(timer.fd, earliest)) {
       std::fprintf(stderr, "quorlane-runat: cannot set the timer: %s\n", std::strerror(errno));
       return 1;
     }
-    RecordServiceState(lock, timer.wakesMachine, &entries.at(*earliestName), earliest);
+    RecordServiceState(lock, timer.wakesMachine, earliestName ? &entries.at(*earliestName) : nullptr, earliest);
     std::vector<pollfd> fds = {{watch, POLLIN, 0}, {timer.fd, POLLIN, 0}};
     for (int fd : zone.Descriptors()) fds.push_back({fd, POLLIN, 0});
-    if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return 1;
+    scheduler.AddDescriptors(fds);
+    if (poll(fds.data(), fds.size(), scheduler.WaitBoundMs()) < 0 && errno != EINTR) return 1;
     char buffer[4096];
     while (read(watch, buffer, sizeof buffer) > 0) {
     }
     uint64_t expirations = 0;
     (void)!read(timer.fd, &expirations, sizeof expirations);  // ECANCELED after a clock set
     zone.TakeZoneChange();
+    scheduler.Advance();
   }
 }
 

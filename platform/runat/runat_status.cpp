@@ -15,20 +15,23 @@
 #include <vector>
 
 #include "runat_store.h"
+#include "runat_unanswered.h"
 #include "wake_timer.h"
+#include "zone_rules.h"
 
 namespace ce::runat {
 namespace {
 
+// By the zone rules' reckoning, which is the service's (its C library may not know the zone).
 std::string FormatInstant(int64_t ms, bool local) {
-  time_t seconds = static_cast<time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
+  const int64_t shown = local ? LocalWallMsFromUtcMs(ms) : ms;
+  time_t seconds = static_cast<time_t>(shown / 1000 - (shown % 1000 < 0 ? 1 : 0));
   tm parts{};
-  if (local) localtime_r(&seconds, &parts);
-  else gmtime_r(&seconds, &parts);
+  gmtime_r(&seconds, &parts);
   char text[64];
-  if (!strftime(text, sizeof text, local ? "%Y-%m-%d %H:%M:%S %Z" : "%Y-%m-%d %H:%M:%S UTC", &parts))
-    return "?";
-  return text;
+  if (!strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts)) return "?";
+  const int64_t utcSeconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+  return std::string(text) + " " + (local ? ZoneAbbreviationAt(utcSeconds) : "UTC");
 }
 
 std::string DueText(int64_t ms) { return FormatInstant(ms, false) + " (" + FormatInstant(ms, true) + ")"; }
@@ -51,7 +54,8 @@ std::optional<std::map<std::string, std::string>> RunningServiceState(const std:
 }
 
 std::string ZoneText() {
-  if (const char* tz = std::getenv("TZ")) return std::string(tz) + " (TZ)";
+  const std::string note = ZoneReadingNote();
+  if (const char* tz = GivenTimeZone()) return std::string(tz) + " (TZ" + (note.empty() ? "" : "; " + note) + ")";
   char target[4096];
   ssize_t n = readlink("/etc/localtime", target, sizeof target - 1);
   if (n <= 0) return "/etc/localtime";
@@ -103,6 +107,9 @@ int PrintStatus(std::FILE* out) {
   }
   std::fprintf(out, "zone: %s\n", ZoneText().c_str());
   PrintEntries(out, folder);
+  for (const UnansweredWakeUp& note : ReadUnansweredWakeUps(folder))
+    std::fprintf(out, "did not answer: %s at %s, %s: %s\n", note.app.c_str(), note.instance.c_str(),
+                 DueText(note.atMs).c_str(), note.what.c_str());
   if (service && service->count("next") && service->count("next_due_ms")) {
     char* stop = nullptr;
     long long due = std::strtoll((*service)["next_due_ms"].c_str(), &stop, 10);

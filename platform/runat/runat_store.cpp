@@ -40,6 +40,10 @@ namespace ce::runat {
 namespace {
 
 constexpr size_t kMaxEntryBytes = 64 * 1024;
+// Times beyond about 126,000 years either side of 1970: no calendar asks for them, and
+// nearer the ends of 64 bits the zone arithmetic (seconds times 1000, a day either side,
+// an offset) would overflow.
+constexpr int64_t kEntryMsLimit = 4'000'000'000'000'000;
 constexpr const char kEntrySuffix[] = ".entry";
 // A whole entry is first written as ".tmp-<entry file name>-<16 hex digits>".
 constexpr const char kTemporaryPrefix[] = ".tmp-";
@@ -53,29 +57,6 @@ bool IsTemporaryEntryName(const std::string& name) {
   for (size_t i = name.size() - 16; i < name.size(); ++i)
     if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
   return true;
-}
-
-std::string Escape(const std::string& value) {
-  std::string out;
-  for (char c : value) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n";
-    else out += c;
-  }
-  return out;
-}
-
-std::string Unescape(const std::string& value) {
-  std::string out;
-  for (size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size()) {
-      ++i;
-      out += value[i] == 'n' ? '\n' : value[i];
-    } else {
-      out += value[i];
-    }
-  }
-  return out;
 }
 
 bool MakeFolder(const std::string& path) {
@@ -116,6 +97,29 @@ std::string RandomHex() {
 }
 
 }  // namespace
+
+std::string EscapeValue(const std::string& value) {
+  std::string out;
+  for (char c : value) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+std::string UnescapeValue(const std::string& value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      ++i;
+      out += value[i] == 'n' ? '\n' : value[i];
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
 
 std::string EntryFolder() {
   const char* state = std::getenv("XDG_STATE_HOME");
@@ -163,12 +167,12 @@ std::string EntriesLockPath(const std::string& folder) { return folder + "/.entr
 
 std::string FormatEntry(const Entry& entry) {
   std::string text = "# quorlane run-at-time entry\n";
-  text += "app=" + Escape(entry.app) + "\n";
+  text += "app=" + EscapeValue(entry.app) + "\n";
   text += "due_ms=" + std::to_string(entry.dueMs) + "\n";
   if (entry.wallMs) text += "wall_ms=" + std::to_string(*entry.wallMs) + "\n";
-  text += "serial=" + Escape(entry.serial) + "\n";
-  if (!entry.instance.empty()) text += "instance=" + Escape(entry.instance) + "\n";
-  for (const auto& [name, value] : entry.env) text += "env=" + name + "=" + Escape(value) + "\n";
+  text += "serial=" + EscapeValue(entry.serial) + "\n";
+  if (!entry.instance.empty()) text += "instance=" + EscapeValue(entry.instance) + "\n";
+  for (const auto& [name, value] : entry.env) text += "env=" + name + "=" + EscapeValue(value) + "\n";
   return text;
 }
 
@@ -187,12 +191,13 @@ std::optional<Entry> ParseEntry(const std::string& text) {
     std::string key = line.substr(0, eq);
     std::string value = line.substr(eq + 1);
     if (key == "app") {
-      entry.app = Unescape(value);
+      entry.app = UnescapeValue(value);
     } else if (key == "due_ms" || key == "wall_ms") {
       char* stop = nullptr;
       errno = 0;
       long long ms = std::strtoll(value.c_str(), &stop, 10);
       if (value.empty() || *stop != '\0' || errno == ERANGE) return std::nullopt;
+      if (ms < -kEntryMsLimit || ms > kEntryMsLimit) return std::nullopt;
       if (key == "wall_ms") {
         entry.wallMs = ms;
       } else {
@@ -200,13 +205,13 @@ std::optional<Entry> ParseEntry(const std::string& text) {
         haveDue = true;
       }
     } else if (key == "serial") {
-      entry.serial = Unescape(value);
+      entry.serial = UnescapeValue(value);
     } else if (key == "instance") {
-      entry.instance = Unescape(value);
+      entry.instance = UnescapeValue(value);
     } else if (key == "env") {
       size_t nameEnd = value.find('=');
       if (nameEnd == std::string::npos || nameEnd == 0) return std::nullopt;
-      entry.env.emplace_back(value.substr(0, nameEnd), Unescape(value.substr(nameEnd + 1)));
+      entry.env.emplace_back(value.substr(0, nameEnd), UnescapeValue(value.substr(nameEnd + 1)));
     }
   }
   if (entry.app.empty() || entry.app[0] != '/' || !haveDue) return std::nullopt;
@@ -268,7 +273,8 @@ bool RemoveEntryFile(const std::string& folder, const std::string& app) {
 int RemoveStaleTemporaries(const std::string& folder) {
   // Every writer holds the entries lock while its temporary exists: under it, any
   // temporary left is one a killed writer never renamed.
-  FileLock entries = FileLock::Acquire(EntriesLockPath(folder));
+  // Only a tidying: not worth more than a moment's wait for a writer that may be stopped.
+  FileLock entries = FileLock::Acquire(EntriesLockPath(folder), 100);
   if (!entries.held()) return 0;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return 0;
@@ -297,30 +303,30 @@ int OpenLockFile(const std::string& path) {
 }
 }  // namespace
 
-FileLock FileLock::Acquire(const std::string& path) {
+FileLock FileLock::Acquire(const std::string& path, int patienceMs) {
   int fd = OpenLockFile(path);
   if (fd < 0) return FileLock();
-  int rc;
-  while ((rc = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+  // Asked again and again rather than waited for: a holder that was stopped would hold
+  // a blocking wait for ever.
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return FileLock(fd);
+    const int error = errno;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t waited = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    if ((error != EWOULDBLOCK && error != EINTR) || waited >= patienceMs) {
+      close(fd);
+      errno = error;
+      return FileLock();
+    }
+    timespec pause{0, 5 * 1000000L};
+    nanosleep(&pause, nullptr);
   }
-  if (rc != 0) {
-    close(fd);
-    return FileLock();
-  }
-  return FileLock(fd);
 }
 
-FileLock FileLock::TryAcquire(const std::string& path) {
-  int fd = OpenLockFile(path);
-  if (fd < 0) return FileLock();
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
-    return FileLock();
-  }
-  return FileLock(fd);
-}
+FileLock FileLock::TryAcquire(const std::string& path) { return Acquire(path, 0); }
 
 void FileLock::Release() {
   if (fd_ >= 0) close(fd_);

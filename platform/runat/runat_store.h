@@ -46,8 +46,14 @@ std::string ServiceLockPath(const std::string& folder);
 // Held briefly around every change of an entry file, so the service's "remove unless
 // replaced" cannot lose a request written at the same moment.
 std::string EntriesLockPath(const std::string& folder);
+// How long a program's request waits for the entries lock before it fails: far longer
+// than any writer holds it, short enough that a stopped holder cannot freeze the program.
+constexpr int kEntriesLockPatienceMs = 2000;
 
 std::string FormatEntry(const Entry& entry);
+// A value on one line: a backslash written "\\", a line break "\n"; and back.
+std::string EscapeValue(const std::string& value);
+std::string UnescapeValue(const std::string& value);
 std::optional<Entry> ParseEntry(const std::string& text);
 
 // Writes the entry whole (temporary file, fsync, rename, fsync of the folder).
@@ -68,8 +74,9 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  // Blocks until the lock is ours (false on an error).
-  static FileLock Acquire(const std::string& path);
+  // Waits up to `patienceMs` for the lock; not held after an error or when the wait was
+  // in vain (errno EWOULDBLOCK).
+  static FileLock Acquire(const std::string& path, int patienceMs);
   // Takes the lock only when free.
   static FileLock TryAcquire(const std::string& path);
   bool held() const { return fd_ >= 0; }

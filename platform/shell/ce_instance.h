@@ -60,6 +60,15 @@ bool PeerIsOurUser(int fd);
 // A connection to the instance listening on `socketPath`, or -1 when none listens there
 // or its peer is not our user.
 int ConnectToInstance(const std::string& socketPath);
+// One attempt that never waits (the socket it gives is non-blocking): QueueFull when an
+// instance listens there but takes no more connections now.
+enum class ConnectOutcome { Connected, QueueFull, NoListener };
+ConnectOutcome TryConnectToInstance(const std::string& socketPath, int& fd);
+// The two halves of an exchange, for a caller that waits for the answer itself: the
+// request sent whole, and the answer taken when one arrived (Pending: nothing yet).
+bool SendRequest(int fd, const Request& request);
+enum class ReplyState { Received, Pending, Broken };
+ReplyState TakeReply(int fd, Reply& reply);
 // Sends one request and waits up to `patienceMs` for its answer.
 enum class ExchangeOutcome { Answered, NotSent, NoAnswer };
 ExchangeOutcome ExchangeWithInstance(int fd, const Request& request, Reply& reply, int patienceMs);

@@ -1,19 +1,82 @@
 // Local wall time against real instants, through the C library's zone rules.
 #include "zone_rules.h"
 
+#include <sys/auxv.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
+
+#include "zone_file.h"
 
 namespace ce {
 namespace {
 
+constexpr const char kZoneDatabase[] = "/usr/share/zoneinfo";
+
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+// The file a TZ value names, as the C library finds it; empty for none.
+std::string FileNamedBy(const char* tz) {
+  if (*tz == ':') ++tz;
+  if (*tz == '/') return tz;
+  if (!*tz) return {};
+  const char* dir = std::getenv("TZDIR");
+  return std::string(dir && *dir ? dir : kZoneDatabase) + "/" + tz;
+}
+
+// A privileged process (one started with a file capability, as the run-at-time service
+// is) runs the C library in its secure mode, which reads no zone file outside the zone
+// database and /etc/localtime and then goes on in UTC, where the programs read the file.
+bool CLibraryRefusesZone(const char* tz) {
+  if (getauxval(AT_SECURE) == 0) return false;
+  if (*tz == ':') ++tz;
+  if (std::strstr(tz, "../")) return true;
+  return *tz == '/' && std::strcmp(tz, "/etc/localtime") != 0 &&
+         std::strncmp(tz, kZoneDatabase, sizeof kZoneDatabase - 1) != 0;
+}
+
+// The zone read by us where the C library refuses its file. The C library then holds the
+// file's rule after its table (a rule it reads in any mode) in the process's TZ, and the
+// table is looked up here; the TZ given is kept for everything that names the zone.
+struct OwnZone {
+  bool active = false;
+  std::string givenTz;
+  std::optional<ZoneFileRules> rules;
+};
+
+void ReadOwnZone(OwnZone& zone) {
+  zone.rules = ReadZoneFile(FileNamedBy(zone.givenTz.c_str()));
+  // An unreadable file leaves the programs' C library in UTC too.
+  setenv("TZ", zone.rules && !zone.rules->ruleAfter.empty() ? zone.rules->ruleAfter.c_str() : "UTC0", 1);
+  tzset();
+}
+
+OwnZone& Own() {
+  static OwnZone zone = [] {
+    OwnZone z;
+    const char* tz = std::getenv("TZ");
+    if (tz && CLibraryRefusesZone(tz)) {
+      z.active = true;
+      z.givenTz = tz;
+      ReadOwnZone(z);
+    }
+    return z;
+  }();
+  return zone;
+}
+
+const ZoneFileRules::Kind* OwnKindAt(int64_t utcSeconds) {
+  const OwnZone& zone = Own();
+  return zone.active && zone.rules ? zone.rules->KindAt(utcSeconds) : nullptr;
+}
+
 int64_t OffsetSecondsAt(int64_t utcSeconds) {
+  if (const ZoneFileRules::Kind* kind = OwnKindAt(utcSeconds)) return kind->offsetSeconds;
   time_t t = time_t(utcSeconds);
   tm local{};
   localtime_r(&t, &local);
@@ -81,9 +144,34 @@ int64_t UtcMsFromLocalWallMs(int64_t wallMs) {
   return lo * 1000;
 }
 
+const char* GivenTimeZone() {
+  const OwnZone& zone = Own();
+  return zone.active ? zone.givenTz.c_str() : std::getenv("TZ");
+}
+
+std::string ZoneAbbreviationAt(int64_t utcSeconds) {
+  if (const ZoneFileRules::Kind* kind = OwnKindAt(utcSeconds)) return kind->abbreviation;
+  time_t t = time_t(utcSeconds);
+  tm local{};
+  localtime_r(&t, &local);
+  return local.tm_zone ? local.tm_zone : "";
+}
+
+std::string ZoneReadingNote() {
+  const OwnZone& zone = Own();
+  if (zone.active)
+    return zone.rules ? "a file outside the zone database, read by the service itself"
+                      : "its file cannot be read: UTC";
+  const char* tz = std::getenv("TZ");
+  if (!tz) return {};
+  const char* name = *tz == ':' ? tz + 1 : tz;
+  if (*name == '/' && access(name, R_OK) != 0) return "its file cannot be read: UTC";
+  return {};
+}
+
 const char* TimeZoneFilePath() {
   static std::string path;
-  const char* tz = std::getenv("TZ");
+  const char* tz = GivenTimeZone();
   if (!tz) return "/etc/localtime";
   if (*tz == ':') ++tz;
   if (*tz == '/') {
@@ -91,8 +179,7 @@ const char* TimeZoneFilePath() {
   } else if (*tz && !std::strpbrk(tz, ",<") && !std::strstr(tz, "..")) {
     // A zone name ("Europe/Berlin") is a file of the zone database; a POSIX rule string
     // names none, but glibc tries the database first, so a name that is a file counts.
-    const char* dir = std::getenv("TZDIR");
-    path = std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + tz;
+    path = FileNamedBy(tz);
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) path.clear();
   } else {
@@ -102,6 +189,10 @@ const char* TimeZoneFilePath() {
 }
 
 void ReloadTimeZone() {
+  if (OwnZone& zone = Own(); zone.active) {
+    ReadOwnZone(zone);
+    return;
+  }
   // The C library skips the file when TZ reads as before: change TZ for a moment.
   const char* tz = std::getenv("TZ");
   std::string kept = tz ? tz : "";
@@ -116,7 +207,7 @@ bool ReloadTimeZoneIfChanged() {
   static bool seen = false;
   static FileIdentity last;
   static std::string lastTz;
-  const char* tz = std::getenv("TZ");
+  const char* tz = GivenTimeZone();
   std::string tzText = tz ? std::string("=") + tz : "";
   FileIdentity now = IdentityOf(TimeZoneFilePath());
   bool changed = seen && (!(now == last) || tzText != lastTz);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace ce {
 
@@ -26,5 +27,15 @@ void ReloadTimeZone();
 // The file the zone comes from: the one TZ names, else /etc/localtime; empty when TZ is
 // a rule without a file (such as "CET-1CEST,M3.5.0,M10.5.0/3").
 const char* TimeZoneFilePath();
+
+// TZ as the process was given it (nullptr when unset). A privileged process, whose C
+// library refuses a zone file outside the zone database, reads that file itself, so its
+// zone is the programs' zone; its own TZ then holds only the file's rule after its table.
+const char* GivenTimeZone();
+// How the zone in effect is read, for a person: empty when TZ (or /etc/localtime) is read
+// as usual, else what happens instead.
+std::string ZoneReadingNote();
+// The zone's abbreviation at an instant ("CEST").
+std::string ZoneAbbreviationAt(int64_t utcSeconds);
 
 }  // namespace ce

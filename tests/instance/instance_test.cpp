@@ -17,9 +17,11 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ce_instance.h"
+#include "frozen_peer.h"
 #include "plain_user.h"
 #include "private_environment.h"
 #include "runat_client.h"
@@ -205,6 +207,84 @@ TEST_F(SingleInstance, RunAtTimeServiceDeliversToTheRunningInstanceOrStartsThePr
     pid_t started = std::stoi(lines[i]);
     EXPECT_NE(started, running);
     if (lines[i].substr(lines[i].find(' ') + 1) == "running") kill(started, SIGKILL);
+  }
+}
+
+// A program as the service starts it ("PROGRAM AppRunAtTime"): the probe with its word,
+// noting the wall time of its start in $CE_TEST_MARKER.starts.
+std::string ProgramScript(const std::string& root, const std::string& word) {
+  const std::string path = root + "/" + word;
+  std::ofstream(path) << "#!/bin/sh\necho \"$(date +%s%3N) " << word << "\" >> \"$CE_TEST_MARKER.starts\"\nexec "
+                      << INSTANCE_PROBE << " " << word << " \"$@\"\n";
+  chmod(path.c_str(), 0755);
+  return path;
+}
+
+// An instance that stops answering (stopped by a signal, with room in its queue or none)
+// holds back no other program's wake-up, and its own is not lost: the service starts the
+// program, whose start waits for the instance and forwards the wake-up once it runs again.
+TEST_F(SingleInstance, StoppedInstanceHoldsBackNoOtherWakeUpAndGetsItsOwnWhenResumed) {
+  std::string path = std::string(RUNAT_SERVICE_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
+  setenv("PATH", path.c_str(), 1);
+  const std::string entries = ce::runat::EntryFolder();
+  ASSERT_TRUE(ce::runat::PrepareEntryFolder(entries));
+  const std::string folder = ce::instance::InstanceFolder();
+  const std::string ticoraSocket =
+      ce::instance::InstanceSocketPath(folder, ce::instance::InstanceBaseName("Ticora", "Ticora"));
+  const std::string ticora = ProgramScript(root_, "Ticora"), belvan = ProgramScript(root_, "Belvan");
+  const struct {
+    const char* what;
+    bool fillQueue;
+  } cases[] = {{"stopped", false}, {"stopped, its queue full", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(root_ + "/marker");
+    std::filesystem::remove(root_ + "/marker.starts");
+    pid_t running = StartRunning("Ticora");
+    ASSERT_EQ(kill(running, SIGSTOP), 0);
+    std::vector<int> queued;
+    while (c.fillQueue && queued.size() < 100) {
+      const int fd = ce::test::QueueConnection(ticoraSocket);
+      if (fd < 0) break;
+      queued.push_back(fd);
+    }
+    const int64_t due = WallNowMs() + 500, otherDue = due + 300;
+    for (const auto& [app, at, socket] : {std::tuple{ticora, due, ticoraSocket}, std::tuple{belvan, otherDue, std::string()}}) {
+      ce::runat::Entry entry;
+      entry.app = app;
+      entry.dueMs = at;
+      entry.instance = socket;
+      entry.env = ce::runat::CapturedEnvironment();
+      ASSERT_TRUE(ce::runat::WriteEntryFile(entries, entry));
+    }
+    ASSERT_TRUE(ce::runat::EnsureServiceRunning(entries));
+
+    int64_t otherStart = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+      std::ifstream in(root_ + "/marker.starts");
+      for (std::string line; std::getline(in, line);)
+        if (line.ends_with(" Belvan")) otherStart = std::stoll(line);
+      return otherStart != 0;
+    }, 20000));
+    EXPECT_LT(otherStart - otherDue, 1000) << "the other program's start came " << otherStart - otherDue << " ms late";
+    // The stopped program's start (after the service's bound) waits for it.
+    EXPECT_TRUE(WaitUntil([&] {
+      std::ifstream in(root_ + "/marker.starts");
+      for (std::string line; std::getline(in, line);)
+        if (line.ends_with(" Ticora")) return true;
+      return false;
+    }, 15000)) << "the stopped program's wake-up was dropped";
+    EXPECT_EQ(Count(running, "wake"), 0);
+    ASSERT_EQ(kill(running, SIGCONT), 0);
+    for (int fd : queued) close(fd);
+    EXPECT_TRUE(WaitUntil([&] { return Count(running, "wake") == 1; })) << "resumed without its wake-up";
+    EXPECT_EQ(Count(0, "running"), 2) << "one instance of each program";
+    for (const std::string& line : Lines()) {
+      const pid_t pid = std::stoi(line);
+      if (pid != running && line.ends_with(" running")) kill(pid, SIGKILL);
+    }
+    Quit("Ticora", running);
+    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(entries + "/" + ce::runat::EntryFileName(ticora)); }));
   }
 }
 

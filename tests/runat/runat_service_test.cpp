@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "frozen_peer.h"
 #include "plain_user.h"
 #include "private_environment.h"
 #include "runat_client.h"
@@ -167,6 +168,30 @@ TEST_F(RunAtService, DamagedEntryIsSetAsideAndTheOthersStillFire) {
   EXPECT_TRUE(std::filesystem::exists(folder_ + "/.bad-damaged-0000000000000000.entry"));
 }
 
+// Times no calendar holds, written by hand or by a damaged writer: each such entry is set
+// aside as unreadable, and the service lives on to start the others.
+TEST_F(RunAtService, EntriesWithExtremeTimesAreSetAsideAndTheOthersFire) {
+  ASSERT_TRUE(PrepareEntryFolder(folder_));
+  const struct {
+    const char* name;
+    const char* times;
+  } extremes[] = {
+      {"wall-lowest", "due_ms=0\nwall_ms=-9223372036854775808\n"},
+      {"wall-highest", "due_ms=0\nwall_ms=9223372036854775807\n"},
+      {"instant-lowest", "due_ms=-9223372036854775808\n"},
+      {"instant-highest", "due_ms=9223372036854775807\n"},
+  };
+  for (const auto& e : extremes)
+    std::ofstream(folder_ + "/" + e.name + "-0000000000000000.entry") << "app=/bin/true\n" << e.times;
+  const int64_t due = NowMs() + 1000;
+  ASSERT_TRUE(RequestRunAt(marker_, due));
+  ASSERT_TRUE(WaitUntil([&] { return MarkerLines().size() == 1; })) << "the other entry never fired";
+  EXPECT_LT(MarkerTime(MarkerLines()[0]), due + 1000);
+  EXPECT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+  for (const auto& e : extremes)
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "/.bad-" + e.name + "-0000000000000000.entry")) << e.name;
+}
+
 TEST_F(RunAtService, ProgramThatCannotStartIsDroppedNotRetried) {
   std::string gone = root_ + "/no-such-program";
   ASSERT_TRUE(RequestRunAt(gone, NowMs() - 1000));
@@ -278,6 +303,104 @@ TEST_F(RunAtService, OneServicePerUser) {
   ASSERT_TRUE(EnsureServiceRunning(folder_));
   ASSERT_TRUE(RequestRunAt(OtherProgram(), NowMs() + 60000));
   EXPECT_EQ(ServicePid(), first);
+}
+
+std::string StatusReport();
+
+// Two instances that never answer, due together, then another program's entry: each
+// delivery has its own bound, so the other program is started at its time; the two
+// wake-ups that were not handed over start their programs once their bound has passed
+// (such a start waits for the instance that holds its lock, as any second start does),
+// and --status names them.
+TEST_F(RunAtService, FrozenInstancesHoldBackNoOtherEntry) {
+  // Frozen one way: a listener whose queue is full (listen(0) takes one connection).
+  const std::string fullQueue = root_ + "/full-queue.sock";
+  const int listener = test::ListenAt(fullQueue, 0);
+  ASSERT_GE(listener, 0);
+  const int filler = test::QueueConnection(fullQueue);
+  ASSERT_GE(filler, 0);
+  // The other way: a stopped process, its queue open, that reads nothing.
+  const std::string stoppedSocket = root_ + "/stopped.sock";
+  const pid_t stopped = fork();
+  if (stopped == 0) {
+    if (test::ListenAt(stoppedSocket, 16) < 0) _exit(1);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(stoppedSocket); }));
+
+  const struct {
+    const char* app;
+    const std::string& socket;
+  } frozen[] = {{"frozen-by-queue", fullQueue}, {"frozen-by-stop", stoppedSocket}};
+  ASSERT_TRUE(PrepareEntryFolder(folder_));
+  const int64_t due = NowMs() + 800;
+  for (const auto& f : frozen) {
+    Entry entry;
+    entry.app = root_ + "/" + f.app;
+    std::filesystem::create_symlink(RUNAT_MARKER_PROGRAM, entry.app);
+    entry.dueMs = due;
+    entry.instance = f.socket;
+    entry.env = CapturedEnvironment();
+    ASSERT_TRUE(WriteEntryFile(folder_, entry));
+  }
+  const int64_t otherDue = due + 300;
+  ASSERT_TRUE(RequestRunAt(marker_, otherDue));
+
+  auto startOf = [&](const std::string& app) -> int64_t {
+    for (const std::string& line : MarkerLines())
+      if (line.find(" exe=" + app + " ") != std::string::npos) return MarkerTime(line);
+    return 0;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return startOf(marker_) != 0; }, 20000));
+  const int64_t otherStart = startOf(marker_);
+  EXPECT_GE(otherStart, otherDue);
+  EXPECT_LT(otherStart, otherDue + 1000) << "another program's entry came "
+                                         << (otherStart ? otherStart - otherDue : -1) << " ms late";
+  for (const auto& f : frozen) {
+    const std::string app = root_ + "/" + f.app;
+    EXPECT_TRUE(WaitUntil([&] { return startOf(app) != 0; }, 15000)) << f.app << ": its wake-up was lost";
+    std::string report = StatusReport();
+    EXPECT_NE(report.find("did not answer: " + app + " at " + f.socket), std::string::npos) << report;
+  }
+  EXPECT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+  kill(stopped, SIGKILL);
+  waitpid(stopped, nullptr, 0);
+  close(filler);
+  close(listener);
+}
+
+// A process stopped while it holds the entries' lock (a program frozen half-way through its
+// request): a program's request gives up within the bound and fails, as a refused request
+// does, and the service still starts the entry that is due, removing it once the lock is free.
+TEST_F(RunAtService, EntriesLockHeldByAStoppedProcess) {
+  const int64_t due = NowMs() + 2500;
+  ASSERT_TRUE(RequestRunAt(marker_, due));
+  const pid_t holder = fork();
+  if (holder == 0) {
+    FileLock lock = FileLock::TryAcquire(EntriesLockPath(folder_));
+    if (!lock.held()) _exit(1);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  const std::string other = OtherProgram();
+  for (const char* what : {"a first request", "the next one"}) {
+    const int64_t asked = NowMs();
+    EXPECT_FALSE(RequestRunAt(other, NowMs() + 60000)) << what;
+    EXPECT_LT(NowMs() - asked, kEntriesLockPatienceMs + 500) << what << " waited for the stopped holder";
+  }
+  EXPECT_TRUE(WaitUntil([&] { return !MarkerLines().empty(); }));
+  EXPECT_LT(MarkerTime(MarkerLines()[0]), due + 1000);
+  EXPECT_TRUE(EntryExists(marker_)) << "removed under another's lock";
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !EntryExists(marker_); }));
+  EXPECT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+  EXPECT_EQ(MarkerLines().size(), 1u);
+  EXPECT_FALSE(EntryExists(other));
 }
 
 // Runs `quorlane-runat --status` and returns what it printed.
@@ -425,6 +548,113 @@ TEST_F(RunAtService, InstantEntryKeepsItsTimeAcrossAZoneChange) {
   std::string after = StatusReport();
   EXPECT_NE(after.find("next start: " + marker_ + " at " + UtcText(due)), std::string::npos) << after;
   EXPECT_NE(after.find(", instant"), std::string::npos) << after;
+}
+
+// The service with cap_wake_alarm runs its C library in the secure mode, which reads no
+// zone file outside the zone database. Every form of TZ the programs honour still gives
+// the wall-clock entries the programs' due instants, in winter and in summer, and --status
+// shows that zone. A real service, a copy with the capability run by a plain user.
+TEST_F(RunAtService, EveryFormOfTzGivesTheSameDueInstantsWithTheWakeCapability) {
+  if (geteuid() != 0) GTEST_SKIP() << "setting a file capability needs root";
+  std::optional<test::PlainUser> user = test::TestPlainUser();
+  ASSERT_TRUE(user) << "cannot create the plain test user";
+  const std::string service = root_ + "/bin/quorlane-runat";
+  std::filesystem::create_directories(root_ + "/bin");
+  std::filesystem::create_directories(root_ + "/zones");
+  std::filesystem::copy_file(std::string(RUNAT_SERVICE_DIR) + "/quorlane-runat", service);
+  std::filesystem::copy_file("/usr/share/zoneinfo/America/New_York", root_ + "/zones/new-york");
+  std::filesystem::create_symlink("/usr/share/zoneinfo/America/New_York", root_ + "/zones/link");
+  test::HandOver(root_, *user);
+  // After the change of owner, which clears a file capability.
+  if (system(("setcap cap_wake_alarm+ep " + service + " 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "setcap is refused here: the capability cannot be tested";
+
+  // 12:00 in New York on a winter and a summer day of 2030.
+  auto wallMs = [](int month) {
+    tm t{};
+    t.tm_year = 130;
+    t.tm_mon = month - 1;
+    t.tm_mday = 15;
+    t.tm_hour = 12;
+    return static_cast<int64_t>(timegm(&t)) * 1000;
+  };
+  const std::string winter = root_ + "/winter-program", summer = root_ + "/summer-program";
+  const std::string file = root_ + "/zones/new-york";
+  const struct {
+    const char* form;
+    std::string tz;
+  } forms[] = {
+      {"a zone name", "America/New_York"},
+      {"a zone name after a colon", ":America/New_York"},
+      {"a file of the zone database", "/usr/share/zoneinfo/America/New_York"},
+      {"a file outside the zone database", file},
+      {"a file outside, after a colon", ":" + file},
+      {"a link outside to the zone database", root_ + "/zones/link"},
+      {"a POSIX rule", "EST5EDT,M3.2.0,M11.1.0"},
+  };
+  // As the plain user under `tz`: stores the two entries and starts the service when asked
+  // to, then returns --status once it shows `awaited`.
+  auto statusAsUser = [&](const std::string& tz, bool start, const std::string& awaited) {
+    const int exitCode = test::AsPlainUser(user, [&] {
+      setenv("TZ", tz.c_str(), 1);
+      tzset();
+      if (start) {
+        if (!PrepareEntryFolder(folder_)) return 1;
+        for (const auto& [app, month] : {std::pair{winter, 1}, std::pair{summer, 7}}) {
+          Entry entry;
+          entry.app = app;
+          entry.wallMs = wallMs(month);
+          entry.dueMs = 0;
+          if (!WriteEntryFile(folder_, entry)) return 2;
+        }
+        if (system((service + " --detach").c_str()) != 0) return 3;
+      }
+      std::string text;
+      WaitUntil([&] {
+        text.clear();
+        if (FILE* pipe = popen((service + " --status").c_str(), "r")) {
+          char buffer[512];
+          size_t n;
+          while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+          pclose(pipe);
+        }
+        return text.find(awaited) != std::string::npos;
+      });
+      std::ofstream(root_ + "/status") << text;
+      return 0;
+    });
+    EXPECT_EQ(exitCode, 0);
+    return FileText(root_ + "/status");
+  };
+  auto stopService = [&] {
+    if (!ServiceRuns()) return;
+    kill(ServicePid(), SIGKILL);
+    EXPECT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.form);
+    const std::string report = statusAsUser(f.tz, true, "next start: ");
+    EXPECT_NE(report.find("clock: CLOCK_REALTIME_ALARM"), std::string::npos) << report;
+    EXPECT_NE(report.find("zone: " + f.tz + " (TZ"), std::string::npos) << report;
+    EXPECT_EQ(report.find("cannot be read"), std::string::npos) << report;
+    EXPECT_NE(report.find("entry: " + winter + " due 2030-01-15 17:00:00 UTC (2030-01-15 12:00:00 EST)"),
+              std::string::npos) << report;
+    EXPECT_NE(report.find("entry: " + summer + " due 2030-07-15 16:00:00 UTC (2030-07-15 12:00:00 EDT)"),
+              std::string::npos) << report;
+    EXPECT_NE(report.find("next start: " + winter + " at 2030-01-15 17:00:00 UTC"), std::string::npos)
+        << "the running service's reckoning:\n" << report;
+    stopService();
+  }
+
+  // A new zone in the file outside the database: the service reads that file again.
+  const std::string before = statusAsUser(file, true, "next start: " + winter + " at 2030-01-15 17:00:00 UTC");
+  ASSERT_NE(before.find("next start: " + winter + " at 2030-01-15 17:00:00 UTC"), std::string::npos) << before;
+  std::filesystem::copy_file("/usr/share/zoneinfo/Europe/Berlin", file + ".new");
+  std::filesystem::rename(file + ".new", file);
+  const std::string moved = "next start: " + winter + " at 2030-01-15 11:00:00 UTC (2030-01-15 12:00:00 CET)";
+  const std::string after = statusAsUser(file, false, moved);
+  EXPECT_NE(after.find(moved), std::string::npos) << after;
+  stopService();
 }
 
 // What --status prints, case by case: service, clock, zone, entries, next start.

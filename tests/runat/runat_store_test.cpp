@@ -46,8 +46,22 @@ TEST(RunAtEntryText, RejectsDamagedText) {
       {"time overflows", "app=/bin/true\ndue_ms=99999999999999999999999\n"},
       {"line without key", "app=/bin/true\ndue_ms=5\ngarbage\n"},
       {"variable without name", "app=/bin/true\ndue_ms=5\nenv==x\n"},
+      {"wall time at the lowest number", "app=/bin/true\ndue_ms=0\nwall_ms=-9223372036854775808\n"},
+      {"wall time at the highest number", "app=/bin/true\ndue_ms=0\nwall_ms=9223372036854775807\n"},
+      {"wall time past any calendar", "app=/bin/true\ndue_ms=0\nwall_ms=4000000000000001\n"},
+      {"instant at the lowest number", "app=/bin/true\ndue_ms=-9223372036854775808\n"},
+      {"instant at the highest number", "app=/bin/true\ndue_ms=9223372036854775807\n"},
+      {"instant before any calendar", "app=/bin/true\ndue_ms=-4000000000000001\n"},
   };
   for (const Case& c : cases) EXPECT_FALSE(ParseEntry(c.text)) << c.what;
+  // The farthest times kept read, and their due instants are computed without overflow.
+  for (const char* text : {"app=/bin/true\ndue_ms=0\nwall_ms=-4000000000000000\n",
+                           "app=/bin/true\ndue_ms=0\nwall_ms=4000000000000000\n",
+                           "app=/bin/true\ndue_ms=-4000000000000000\n", "app=/bin/true\ndue_ms=4000000000000000\n"}) {
+    std::optional<Entry> far = ParseEntry(text);
+    ASSERT_TRUE(far) << text;
+    EXPECT_LT(std::abs(CurrentDueMs(*far)), int64_t{4000000000000000} + 86400 * 1000) << text;
+  }
   // Comments and keys of a later version are no damage.
   EXPECT_TRUE(ParseEntry("# c\napp=/bin/true\nfuture=1\ndue_ms=5\n"));
 }
