@@ -94,6 +94,9 @@ int RunProgram(int argc, char** argv, WinMainProc winMain, const ResourceTable& 
   registry::SetWriteBehind(entry->savesBehind);
 
   int result = Driver().run([](const std::u16string& commandLine) { return RunWinMain(commandLine); });
+  // The window is still shown: changes that never reached the disk are said there, and
+  // the exit code says so too.
+  if (entry->savesBehind && !registry::FinishSaves() && result == 0) result = 1;
   registry::SetWriteBehind(false);  // every save on disk before the program ends
   Driver().shutdown();
   return result;

@@ -8,8 +8,8 @@
 
 #include "cestring.h"
 #include "registry_model.h"
+#include "registry_save_notice.h"
 #include "registry_writer.h"
-#include "winuser.h"
 #include "winreg.h"
 
 namespace ce::registry {
@@ -125,15 +125,10 @@ LONG OpenOrCreate(HKEY parent, LPCWSTR sub, bool create, HKEY* result, LPDWORD d
   return ERROR_SUCCESS;
 }
 
-// The first failed save tells the person, once, that changes will not be kept and why
-// (standard error already said it). Called with no registry lock held: the box runs a
-// message loop, and the program's timers write settings too.
-LONG NoticeFailedSave(LONG result) {
-  static bool shown = false;
-  if (result != ERROR_ACCESS_DENIED || shown) return result;
-  shown = true;
-  const std::u16string text = u"Settings cannot be kept: " + ce_utf8_to_utf16(KeepFailure()) + u".";
-  MessageBoxW(nullptr, text.c_str(), u"Settings", MB_OK | MB_ICONEXCLAMATION);
+// A save that failed is told to the person, once until one lands again. Called with no
+// registry lock held: the box runs a message loop, and the program's timers save too.
+LONG TellIfFailed(LONG result) {
+  TellUntoldFailure();
   return result;
 }
 
@@ -207,7 +202,7 @@ LONG RegFlushKey(HKEY key) {
   }
   // On disk when it says so, also for the saves written behind the caller.
   if (result == ERROR_SUCCESS && !FlushQueuedCommits()) result = ERROR_ACCESS_DENIED;
-  return NoticeFailedSave(result);
+  return TellIfFailed(result);
 }
 
 LONG RegCloseKey(HKEY key) {
@@ -220,5 +215,5 @@ LONG RegCloseKey(HKEY key) {
     result = Commit(it->second);
     gOpenKeys.erase(it);  // a failed commit is reported, the handle goes anyway
   }
-  return NoticeFailedSave(result);
+  return TellIfFailed(result);
 }

@@ -18,6 +18,7 @@
 #include "ce_registry.h"
 #include "private_files.h"
 #include "registry_model.h"
+#include "registry_save_notice.h"
 
 namespace ce::registry {
 
@@ -53,8 +54,8 @@ bool MakeFolders(const std::string& path) {
 // theirs, and reading it on every key open would stall them.
 constexpr off_t kMaxStoreBytes = 8 << 20;
 
-// Why the settings cannot be kept, said once on standard error; the first failed save
-// also shows it to the person (registry_api.cpp).
+// Why the settings cannot be kept, said once on standard error until a save lands again;
+// a failed save is also told to the person (registry_save_notice.cpp).
 std::mutex gFailureMutex;
 std::string gKeepFailure;
 
@@ -63,6 +64,20 @@ void ReportOnce(const std::string& message) {
   if (!gKeepFailure.empty()) return;
   gKeepFailure = message;
   std::fprintf(stderr, "registry: settings cannot be kept: %s\n", message.c_str());
+}
+
+bool SaveFailed(const std::string& why) {
+  ReportOnce(why);
+  NoteSaveOutcome(false, why);
+  return false;
+}
+
+void SaveLanded() {
+  {
+    std::lock_guard<std::mutex> guard(gFailureMutex);
+    gKeepFailure.clear();
+  }
+  NoteSaveOutcome(true, {});
 }
 
 // What open(2) said, in words a person can act on: "cannot read PATH: why".
@@ -303,31 +318,18 @@ Store ReadStore() { return *ReadCurrentStore(); }
 
 bool CommitStore(const std::function<void(Store&)>& edit) {
   StoreLock lock(LOCK_EX);
-  if (!lock.Held()) {
-    ReportOnce(lock.Failure());
-    return false;
-  }
+  if (!lock.Held()) return SaveFailed(lock.Failure());
   std::shared_ptr<const Store> current;
   std::string failure;
-  if (LoadStore(current, true, failure) == LoadResult::failed) {
-    // Unreadable but present: writing now would lose what it holds.
-    ReportOnce(failure);
-    return false;
-  }
+  // Unreadable but present: writing now would lose what it holds.
+  if (LoadStore(current, true, failure) == LoadResult::failed) return SaveFailed(failure);
   auto changed = std::make_shared<Store>(*current);
   edit(*changed);
   FileIdentity identity;
-  if (!ReplaceFile(*changed, identity, failure)) {
-    ReportOnce(failure);
-    return false;
-  }
+  if (!ReplaceFile(*changed, identity, failure)) return SaveFailed(failure);
   RememberStore(identity, std::move(changed));
+  SaveLanded();
   return true;
-}
-
-std::string KeepFailure() {
-  std::lock_guard<std::mutex> guard(gFailureMutex);
-  return gKeepFailure;
 }
 
 }  // namespace ce::registry

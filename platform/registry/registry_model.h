@@ -57,8 +57,7 @@ Store ReadStore();
 // every save renames a whole new file into place, so the file read is one whole save. A
 // damaged or unreadable file goes the locked way of ReadCurrentStore, which may wait.
 std::shared_ptr<const Store> ReadCurrentStoreWithoutLockWhenSound();
+// Every outcome is noted for the person (registry_save_notice.h).
 bool CommitStore(const std::function<void(Store&)>& edit);
-// Why settings cannot be kept, once something went wrong; empty while all is well.
-std::string KeepFailure();
 
 }  // namespace ce::registry

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "registry_save_notice.h"
+
 namespace ce::registry {
 namespace {
 
@@ -74,8 +76,16 @@ void StartWriterLocked(Queue& q) {
 
 void SetWriteBehind(bool on) {
   if (!on) FlushQueuedCommits();
+  // The writer's failures reach this thread through the core's wait, at once.
+  if (on) WatchFailuresFromOtherThreads();
+  else StopWatchingFailuresFromOtherThreads();
   std::lock_guard<std::mutex> lock(TheQueue().mutex);
   TheQueue().writeBehind = on;
+}
+
+bool FinishSaves() {
+  FlushQueuedCommits();
+  return TellLostChangesAtEnd();
 }
 
 bool CommitOrQueue(StoreEdit edit) {

@@ -16,9 +16,10 @@ namespace ce::registry {
 
 using StoreEdit = std::function<void(Store&)>;
 
-// On: later commits are queued. Off: waits for the queue first. RunProgram turns it on
-// for the Qt driver; the headless driver and the tests without it keep every save
-// synchronous.
+// On: later commits are queued, and a failure of the writer wakes the calling (user
+// interface) thread's wait, which tells it. Off: waits for the queue first. RunProgram
+// turns it on for the Qt driver; the headless driver and the tests without it keep every
+// save synchronous.
 void SetWriteBehind(bool on);
 // Writes `edit` now (its result), or queues it when writing behind (true, unless an
 // earlier queued commit failed to reach the disk).
@@ -28,5 +29,8 @@ std::shared_ptr<const Store> ReadStoreWithQueued();
 // Waits until every queued commit is on disk; false when one of them failed since the
 // last flush.
 bool FlushQueuedCommits();
+// At the program's end, before its window goes: waits for the queue; false when the last
+// save did not land, which is then said on standard error and in the box.
+bool FinishSaves();
 
 }  // namespace ce::registry
