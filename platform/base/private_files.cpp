@@ -7,8 +7,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace ce {
+
+std::string LayerStateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::string(state) + "/quorlane";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/") + "/.local/state/quorlane";
+}
 
 bool EnsurePrivateFolder(const std::string& path) {
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;

@@ -11,6 +11,11 @@
 
 namespace ce {
 
+// The layer's folder of state: $XDG_STATE_HOME/quorlane (~/.local/state/quorlane when
+// unset), read afresh on every call. Every process of the user finds the same one: the
+// run-at-time entries live there.
+std::string LayerStateFolder();
+
 // Makes `path` a folder of ours closed to others (0700), creating it when missing.
 // False (errno set) when it exists as something else: not a folder, a link, or a folder
 // of another user, which could let them see or choose what we read.

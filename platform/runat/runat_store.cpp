@@ -121,17 +121,7 @@ std::string UnescapeValue(const std::string& value) {
   return out;
 }
 
-std::string EntryFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  std::string base;
-  if (state && state[0] == '/') {
-    base = state;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : "/") + "/.local/state";
-  }
-  return base + "/quorlane/runat";
-}
+std::string EntryFolder() { return LayerStateFolder() + "/runat"; }
 
 bool PrepareEntryFolder(const std::string& folder) {
   // Parents first; missing ones are made private as the base directory rules ask.

@@ -37,9 +37,15 @@ struct Reply {
 };
 static_assert(sizeof(Request) == 32 && sizeof(Reply) == 16);
 
-// Where the sockets and locks live: $XDG_RUNTIME_DIR when it is ours, else a private
-// folder /tmp/quorlane-<uid> (made 0700). Empty when neither can be used safely.
+// The rule for a folder that holds sockets and locks: ours, mode 0700 exactly, and not a
+// symbolic link (anyone else who can write there could catch our sockets or hold our locks).
+bool IsPrivateFolderOfOurs(const std::string& path);
+// Where the sockets and locks live: $XDG_RUNTIME_DIR when it keeps the rule, else
+// /tmp/quorlane-<uid> (made 0700 when missing), else, when someone took that first,
+// quorlane/instances in the state folder beside the run-at-time entries. Empty when none
+// can be used safely; NoInstanceFolderReason then says why, for the person.
 std::string InstanceFolder();
+std::string NoInstanceFolderReason();
 // "quorlane-<class>-<title>" with every byte outside [A-Za-z0-9._] %-escaped, so a
 // title can neither leave the folder nor meet another class's name.
 std::string InstanceBaseName(const std::string& className, const std::string& title);

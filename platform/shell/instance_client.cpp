@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -58,7 +59,13 @@ bool Exchange(int fd, const Request& request, Reply& reply) {
 HWND FindInstance(LPCWSTR className, LPCWSTR title) {
   if (!className || !title) return nullptr;
   std::string folder = InstanceFolder();
-  if (folder.empty()) return nullptr;
+  if (folder.empty()) {
+    // Without the lock a second start could not tell a running instance from none, and
+    // would become a second instance with a second window.
+    std::fprintf(stderr, "%s: %s; not started\n", ce_utf16_to_utf8(title).c_str(), NoInstanceFolderReason().c_str());
+    std::fflush(stderr);
+    std::exit(1);
+  }
   std::string base = InstanceBaseName(ce_utf16_to_utf8(className), ce_utf16_to_utf8(title));
   std::string lockPath = InstanceLockPath(folder, base);
   std::string socketPath = InstanceSocketPath(folder, base);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ce_instance.h"
 #include "shell_services.h"
 #include "x11_desktop.h"
 
@@ -18,7 +19,9 @@ constexpr int kReplyTimeoutMs = 500;
 // without one would start a bus daemon that outlives the program.
 std::string SessionBusAddress() {
   if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+  // A bus socket in a runtime folder that others can write to could be anyone's.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime && instance::IsPrivateFolderOfOurs(runtime)) {
     std::string socket = std::string(runtime) + "/bus";
     struct stat st;
     if (::stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return "unix:path=" + socket;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -385,6 +388,169 @@ TEST_F(SingleInstance, PeersOfAnotherUserGetNoAnswer) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot become nobody, 11: no connection, 12: answered";
   EXPECT_EQ(Count(first, "wake"), 0);
+}
+
+// /tmp/quorlane-<uid> taken before the user's first start, when XDG_RUNTIME_DIR cannot be
+// used: the folder is taken only when it is the user's own, 0700 and no link; otherwise the
+// starts meet in the second place, or refuse to start. Two starts are never two instances.
+class SquattedFallback : public SingleInstance {
+ protected:
+  void SetUp() override {
+    SingleInstance::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make the folder as another user";
+    user_ = ce::test::TestPlainUser();
+    ASSERT_TRUE(user_) << "cannot create the plain test user";
+    shared_ = "/tmp/quorlane-" + std::to_string(user_->uid);
+    second_ = root_ + "/state/quorlane/instances";
+    // The tests of this kind share the user's one folder in /tmp: one at a time.
+    turn_ = open("/tmp/quorlane-squat-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(turn_, 0);
+    flock(turn_, LOCK_EX);
+    std::filesystem::remove_all(shared_);
+  }
+  void TearDown() override {
+    SingleInstance::TearDown();
+    if (turn_ < 0) return;
+    std::filesystem::remove_all(shared_);
+    close(turn_);
+  }
+
+  // A copy of `program` the user can reach (the build tree may lie in root's home).
+  std::string Reachable(const std::string& program) {
+    const std::string copy = root_ + "/" + std::filesystem::path(program).filename().string();
+    if (!std::filesystem::exists(copy)) std::filesystem::copy_file(program, copy);
+    return copy;
+  }
+
+  // Starts `program` as the user without XDG_RUNTIME_DIR, its standard error to `errFile`.
+  pid_t StartAsUser(const std::string& program, std::vector<std::string> args, const std::string& errFile) {
+    args.insert(args.begin(), program);
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(user_->gid) != 0 || setuid(user_->uid) != 0) _exit(10);
+      unsetenv("XDG_RUNTIME_DIR");
+      int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      if (err >= 0) dup2(err, 2);
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(11);
+    }
+    children_.push_back(pid);
+    return pid;
+  }
+
+  // Another user's folder open to all, where the user's first start would make its own.
+  void SquatAsAnotherUser() {
+    mkdir(shared_.c_str(), 0777);
+    chown(shared_.c_str(), 0, 0);
+    chmod(shared_.c_str(), 0777);
+  }
+
+  std::optional<ce::test::PlainUser> user_;
+  std::string shared_, second_;
+  int turn_ = -1;
+};
+
+TEST_F(SquattedFallback, TwoStartsGiveOneInstanceWhateverHoldsTheSharedFolder) {
+  const std::string probe = Reachable(INSTANCE_PROBE);
+  const std::string& shared = shared_;
+  const std::string& second = second_;
+  const ce::test::PlainUser user = *user_;
+  const std::string ours = root_ + "/ours";  // a private folder of the user, for the link
+  const uid_t other = 0;  // root: another user than the plain one
+  auto owned = [](const std::string& path, uid_t uid, gid_t gid, mode_t mode) {
+    lchown(path.c_str(), uid, gid);
+    if (!std::filesystem::is_symlink(path)) chmod(path.c_str(), mode);
+  };
+
+  struct Case {
+    const char* what;
+    std::function<void()> squat;  // as root, before the user's starts
+    const char* used;             // "shared", "second", or "" (no start runs)
+  };
+  const Case cases[] = {
+      {"no folder yet", [] {}, "shared"},
+      {"the user's own 0700 folder", [&] { mkdir(shared.c_str(), 0700); owned(shared, user.uid, user.gid, 0700); },
+       "shared"},
+      {"another user's folder, 0777", [&] { SquatAsAnotherUser(); }, "second"},
+      {"the user's own folder, 0755", [&] { mkdir(shared.c_str(), 0755); owned(shared, user.uid, user.gid, 0755); },
+       "second"},
+      {"a link to a private folder of the user",
+       [&] {
+         mkdir(ours.c_str(), 0700);
+         owned(ours, user.uid, user.gid, 0700);
+         symlink(ours.c_str(), shared.c_str());
+       },
+       "second"},
+      {"a file", [&] { std::ofstream(shared) << "taken\n"; owned(shared, other, other, 0666); }, "second"},
+      {"another user's folder, and a file in the second place",
+       [&] {
+         SquatAsAnotherUser();
+         std::filesystem::create_directories(root_ + "/state/quorlane");
+         std::ofstream(second) << "taken\n";
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(shared);
+    std::filesystem::remove_all(second);
+    std::filesystem::remove_all(ours);
+    std::filesystem::remove(root_ + "/marker");
+    c.squat();
+    ce::test::HandOver(root_, user);
+    const std::string err = root_ + "/err";
+    std::filesystem::remove(err);
+
+    pid_t first = StartAsUser(probe, {"Ticora"}, err);
+    if (std::string(c.used).empty()) {
+      EXPECT_EQ(Finish(first), 1) << "started without a private folder";
+      std::ifstream in(err);
+      std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(said.find("not started"), std::string::npos) << said;
+      EXPECT_EQ(Count(0, "running"), 0);
+      continue;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Count(first, "running") == 1; })) << "never came up as the user";
+    pid_t again = StartAsUser(probe, {"Ticora", "AppRunAtTime"}, err);
+    EXPECT_EQ(Finish(again), 0);
+    EXPECT_EQ(Count(again, "running"), 0) << "a second instance runs";
+    EXPECT_EQ(Count(again, "forwarded 7"), 1);
+    EXPECT_EQ(Count(first, "wake"), 1);
+    const std::string folder = std::string(c.used) == "shared" ? shared : second;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/quorlane-Ticora-Ticora.sock")) << "not in " << folder;
+    struct stat st {};
+    if (lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && folder != shared) {
+      EXPECT_TRUE(std::filesystem::is_empty(shared)) << "something was left in the squatted folder";
+    }
+    kill(first, SIGKILL);
+    Finish(first);
+  }
+}
+
+// The real program, as a person starts it twice on a desktop without XDG_RUNTIME_DIR.
+TEST_F(SquattedFallback, TheProgramStartedTwiceRunsOnce) {
+  const std::string ticora = Reachable(TICORA_PROGRAM);
+  SquatAsAnotherUser();
+  std::filesystem::create_directories(root_ + "/home");
+  ce::test::HandOver(root_, *user_);
+  setenv("HOME", (root_ + "/home").c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("CE_DRIVER", "qt", 1);
+  const std::string err = root_ + "/err";
+  pid_t first = StartAsUser(ticora, {}, err);
+  const std::string socket = second_ + "/quorlane-Ticora-Ticora.sock";
+  // Up once it listens; where, the table above checks.
+  WaitUntil([&] { return std::filesystem::exists(socket); }, 10000);
+  ASSERT_EQ(Finish(first, 0), -1) << "the first start ended: " << std::ifstream(err).rdbuf();
+  pid_t again = StartAsUser(ticora, {}, err);
+  EXPECT_EQ(Finish(again, 10000), 0) << "the second start became a second instance";
+  EXPECT_EQ(Finish(first, 0), -1) << "the first start ended";
+  EXPECT_TRUE(std::filesystem::is_empty(shared_)) << "something was left in the squatted folder";
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("CE_DRIVER");
 }
 
 }  // namespace
