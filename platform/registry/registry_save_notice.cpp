@@ -20,6 +20,7 @@ struct SaveNotice {
   std::mutex mutex;
   bool untold = false;  // a save failed and the box has not said so since
   bool told = false;    // the box was shown since the last save that landed
+  bool toldLatest = false;  // ... and since the latest failed save
   bool behind = false;  // the last save did not land: the disk lacks the latest changes
   std::string why;      // the latest failure's reason
   int wakeFd = -1;      // readable when a failure was noted: the core's wait wakes
@@ -54,6 +55,7 @@ void NoteSaveOutcome(bool landed, const std::string& why) {
     return;
   }
   n.why = why;
+  n.toldLatest = false;
   if (n.told) return;
   n.untold = true;
   if (n.wakeFd >= 0) {
@@ -100,7 +102,7 @@ void TellUntoldFailure() {
     if (!n.untold) return;
     // Marked before the box: its message loop may bring this call again.
     n.untold = false;
-    n.told = true;
+    n.told = n.toldLatest = true;
     why = n.why;
   }
   ShowBox(why);
@@ -109,16 +111,19 @@ void TellUntoldFailure() {
 bool TellLostChangesAtEnd() {
   SaveNotice& n = TheNotice();
   std::string why;
+  bool tell;
   {
     std::lock_guard<std::mutex> lock(n.mutex);
     if (!n.behind) return true;
+    // The box just said it (the last save failed as the program ended): not twice.
+    tell = !n.toldLatest;
     n.untold = false;
-    n.told = true;
+    n.told = n.toldLatest = true;
     why = n.why;
   }
   std::fprintf(stderr, "registry: the last changes of settings were not saved: %s\n", why.c_str());
   std::fflush(stderr);
-  ShowBox(why);
+  if (tell) ShowBox(why);
   return false;
 }
 

@@ -18,7 +18,8 @@ void StopWatchingFailuresFromOtherThreads();
 // box, when a failed save has not been told yet.
 void TellUntoldFailure();
 // User-interface thread, at the program's end, after every queued save was written:
-// false (said on standard error and in the box) when the last save did not land.
+// false when the last save did not land, said on standard error and in the box (unless
+// the box has said so since that save failed).
 bool TellLostChangesAtEnd();
 
 }  // namespace ce::registry

@@ -39,6 +39,7 @@ class SavesWrittenBehind : public PrivateFolders {
     std::filesystem::create_directories(StoreFolder());
     ce::registry::SetWriteBehind(true);
     Save(0);  // lands: no earlier failure counts here
+    ce::registry::FlushQueuedCommits();
   }
   void TearDown() override {
     ce::registry::SetWriteBehind(false);
@@ -73,8 +74,7 @@ class SavesWrittenBehind : public PrivateFolders {
 
 TEST_F(SavesWrittenBehind, AFailureWakesTheWaitWithinASecondAndIsToldOnceUntilASaveLands) {
   BlockSaves();
-  Save(1);  // queued: the caller is not held up and not yet told
-  EXPECT_TRUE(gBoxes.empty());
+  Save(1);  // queued: told by the wait it wakes, or by this very call if the writer was quick
   ASSERT_TRUE(WaitWoken(1000)) << "the writer's failure did not wake the wait";
   ASSERT_EQ(gBoxes.size(), 1u);
   EXPECT_EQ(gBoxes[0].thread, std::this_thread::get_id()) << "told on the writer's thread";
@@ -111,7 +111,7 @@ TEST_F(SavesWrittenBehind, TheEndTellsChangesThatNeverReachedTheDisk) {
     SCOPED_TRACE(c.what);
     if (c.blocked) BlockSaves();
     gBoxes.clear();
-    // Queued just before the end: nothing is told before FinishSaves waits for it.
+    // Queued just before the end: told once, at the call or at the end.
     Save(5);
     EXPECT_EQ(ce::registry::FinishSaves(), c.lands);
     EXPECT_EQ(gBoxes.size(), c.lands ? 0u : 1u);
