@@ -10,7 +10,7 @@
 #include "next_alarm.h"
 #include "volume_fade.h"
 
-using namespace belvan;
+namespace belvan {
 
 namespace {
 
@@ -36,7 +36,7 @@ LRESULT ReadAlarmDialog(HWND dialog, AppSettings& s) {
     TimeOfDay stored = AlarmTimeOfDay(s, c);
     int hour = ReadListNumberOr(dialog, kHourList[c], 0, 23, stored.hour);
     int minute = ReadListNumberOr(dialog, kMinuteList[c], 0, 59, stored.minute);
-    s.AlarmTime[c] = midnight + DateTimeSpan(0, hour, minute, 0);
+    s.AlarmTime[c].timeOfDay = midnight + DateTimeSpan(0, hour, minute, 0);
     ReadAlarmChannelRow(dialog, kChannelControls, s, c);
   }
   return 0;
@@ -75,3 +75,5 @@ INT_PTR CALLBACK AlarmDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
   }
   return DefWindowProcW(dialog, msg, wParam, lParam);
 }
+
+}  // namespace belvan

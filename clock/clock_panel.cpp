@@ -20,7 +20,7 @@
 #include "volume_fade.h"
 #include "wakeup.h"
 
-using namespace belvan;
+namespace belvan {
 
 namespace {
 
@@ -63,7 +63,7 @@ INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     if (AlarmChannel c = ChannelOf(kChannelCheck, id); c >= 0) {
-      if (TurnChannelOnOrOff(panel, c)) {
+      if (ToggleChannelAndStopAlarm(panel, c)) {
         ArmChannel(panel, gAppSettings, c);
         ShowAlarmLabel(panel, gAppSettings, c);
         FinishUserChange(panel);
@@ -199,3 +199,5 @@ void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
   SaveStatus(gAppSettings);
   ShowNextAlarm(panel, gAppSettings);
 }
+
+}  // namespace belvan

@@ -4,6 +4,8 @@
 
 #include "windows.h"
 
+namespace belvan {
+
 // Dialog procedure of the panel; the frame creates the panel with it.
 INT_PTR CALLBACK ClockPanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -15,3 +17,5 @@ LRESULT ApplyToAllChannels(HWND panel, UINT mode);
 void RearmAfterZoneChange(HWND panel);
 // One-shot IDT_WAKE + channel: sounds the alarm of AlarmNextCh.
 void CALLBACK WakeTimerProc(HWND panel, UINT msg, UINT_PTR timerId, DWORD tickCount);
+
+}  // namespace belvan

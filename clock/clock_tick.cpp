@@ -9,7 +9,7 @@
 #include "panel_support.h"
 #include "volume_fade.h"
 
-using namespace belvan;
+namespace belvan {
 
 namespace {
 
@@ -126,3 +126,5 @@ void ShowNextAlarm(HWND panel, const AppSettings& s) {
   wsprintfW(text, u"Alarm%d %s %s", k, date, time);
   SetDlgItemTextW(panel, kNextAlarmText, text);
 }
+
+}  // namespace belvan

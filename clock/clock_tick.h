@@ -6,6 +6,8 @@
 #include "settings.h"
 #include "windows.h"
 
+namespace belvan {
+
 // IDT_REFRESH's routine; timer id 0 is a forced tick that rewrites every text.
 void CALLBACK ClockTick(HWND panel, UINT msg, UINT_PTR timerId, DWORD tickCount);
 // "(1/25) 07:30", "(1/25) 07:30+" (tomorrow), "(OL/25) --:--" or "(--/25) --:--".
@@ -14,3 +16,5 @@ void ShowAlarmLabel(HWND panel, const AppSettings& settings, AlarmChannel channe
 void ShowAlarmSummary(HWND panel, const AppSettings& settings, AlarmChannel channel);
 // "Alarm0 12/22/2026 7:30", or "No alarm settings." with no channel enabled.
 void ShowNextAlarm(HWND panel, const AppSettings& settings);
+
+}  // namespace belvan

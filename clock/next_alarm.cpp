@@ -6,7 +6,7 @@
 #include "snooze_grid.h"
 #include "volume_fade.h"
 
-using namespace belvan;
+namespace belvan {
 
 namespace {
 
@@ -28,7 +28,7 @@ DateTime ShownWallTime(const DateTime& local) {
 }  // namespace
 
 TimeOfDay AlarmTimeOfDay(const AppSettings& s, AlarmChannel c) {
-  const DateTime& time = s.AlarmTime[c];
+  const DateTime& time = s.AlarmTime[c].timeOfDay;
   if (!time.IsValid()) return kNeverSetTime;
   return {time.GetHour(), time.GetMinute(), time.GetSecond()};
 }
@@ -75,3 +75,5 @@ void AdvanceSnooze(HWND panel, AppSettings& s) {
 bool IsChannelDue(const AppSettings& s, AlarmChannel c) {
   return (s.AlarmEnabled & (1 << c)) && s.AlarmRepeat[c] < s.AlarmMaxRepeat;
 }
+
+}  // namespace belvan

@@ -6,6 +6,8 @@
 #include "settings.h"
 #include "windows.h"
 
+namespace belvan {
+
 // An alarm closer than this is armed for tomorrow.
 inline constexpr int kMinimumLeadSec = 18;
 
@@ -28,3 +30,5 @@ void ArmChannel(HWND panel, AppSettings& settings, AlarmChannel channel);
 void AdvanceSnooze(HWND panel, AppSettings& settings);
 // Whether the channel is enabled and has soundings left in its sequence.
 bool IsChannelDue(const AppSettings& settings, AlarmChannel channel);
+
+}  // namespace belvan

@@ -5,7 +5,7 @@
 #include "clock_tick.h"
 #include "panel_look.h"
 
-using namespace belvan;
+namespace belvan {
 
 namespace {
 
@@ -66,3 +66,5 @@ HBRUSH PanelStaticColor(HDC dc, HWND control, const AppSettings& s) {
   }
   return StaticColorAnswer(dc, color, s);
 }
+
+}  // namespace belvan

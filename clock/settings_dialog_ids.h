@@ -3,9 +3,9 @@
 
 #include "font_dialog.h"
 #include "option_dialog.h"
-#include "program_config.h"
+#include "clock_ids.h"
 
-namespace settings_dialogs {
+namespace belvan::settings_dialogs {
 
 inline constexpr WORD kOptionDialogResource = belvan::kOptionDialogResource;
 inline constexpr WORD kFontDialogResource = belvan::kFontDialogResource;
@@ -13,7 +13,7 @@ inline constexpr WORD kFontDialogResource = belvan::kFontDialogResource;
 inline constexpr OptionDialogControls kOptionControls = {
     1036, 1035, 1038, 1037,           // Max. test, its list, Min. test, its list
     1042, 1039, 1041,                 // fade-in, alarm length, snooze repeat
-    1047, program::kOptionPlayerEdit, 1034,  // association box, player edit, "..."
+    1047, 1033, 1034,                 // association box, player edit, "..."
     1045, 1046,                       // volume and foreground boxes
     1052, 1051,                       // "12HR", "24HR"
     1084};                            // background swatch
@@ -27,4 +27,4 @@ inline constexpr FontRow kFontRows[] = {
     {1074, 1075, 1076, 1077, 1078, 1086},
 };
 
-}  // namespace settings_dialogs
+}  // namespace belvan::settings_dialogs

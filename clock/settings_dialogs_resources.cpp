@@ -7,6 +7,8 @@
 #include "settings_dialog_ids.h"
 #include "settings_dialog_layout.h"
 
+namespace belvan {
+
 namespace {
 
 using namespace settings_dialogs;
@@ -40,3 +42,5 @@ const DialogTemplate OptionDialogTemplate = {
 const DialogTemplate FontDialogTemplate = {
     settings_dialog_layout::kPopupDialog, 0, 0, 0, 140, 149, u"Font", 8, u"System",
     kFontItems, static_cast<int>(std::size(kFontItems))};
+
+}  // namespace belvan

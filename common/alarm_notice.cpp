@@ -2,17 +2,17 @@
 #include "alarm_notice.h"
 
 #include "notify.h"
-#include "program_config.h"
+#include "program_description.h"
 #include "volume_fade.h"
 
-void ShowAlarmNotice(HWND panel, const AppSettings& settings) {
+void NotifyChannelRinging(HWND panel, const AppSettings& settings) {
+  const ProgramDescription& program = Program();
   WCHAR text[64];
-  wsprintfW(text, program::kIsClock ? u"Alarm %d is ringing" : u"Channel %d is ringing",
-            NextAlarmChannel(settings) + 1);
+  wsprintfW(text, program.ringingText, NextAlarmChannel(settings) + 1);
   WCHAR action[64] = {};
-  GetDlgItemTextW(panel, program::kStopButton, action, 64);
-  CE_ALARM_NOTICE notice{panel, program::kProgramWord, text, program::kStopButton, action};
+  GetDlgItemTextW(panel, program.stopButton, action, 64);
+  CE_ALARM_NOTICE notice{panel, program.word, text, program.stopButton, action};
   CeShowAlarmNotice(&notice);
 }
 
-void WithdrawAlarmNotice(HWND panel) { CeWithdrawAlarmNotice(panel); }
+void WithdrawRingingNotice(HWND panel) { CeWithdrawAlarmNotice(panel); }

@@ -6,6 +6,6 @@
 #include "windows.h"
 
 // Shows the notification for channel AlarmNextCh of `settings`, sounding from `panel`.
-void ShowAlarmNotice(HWND panel, const AppSettings& settings);
+void NotifyChannelRinging(HWND panel, const AppSettings& settings);
 // Withdraws it; nothing when none is up.
-void WithdrawAlarmNotice(HWND panel);
+void WithdrawRingingNotice(HWND panel);

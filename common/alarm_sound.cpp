@@ -8,7 +8,7 @@
 
 #include "alarm_notice.h"
 #include "panel_timers.h"
-#include "program_config.h"
+#include "program_description.h"
 #include "volume_fade.h"
 
 namespace {
@@ -70,14 +70,14 @@ void StartAlarm(HWND hwnd, AppSettings settings) {
 
   PowerOnDisplay();
   SetTimer(hwnd, IDT_ALARM_LENGTH, SecondsToMs(settings.AlarmLengthSec), AlarmLengthTimerProc);
-  EnableWindow(GetDlgItem(hwnd, program::kStopButton), TRUE);
-  ShowAlarmNotice(hwnd, settings);
+  EnableWindow(GetDlgItem(hwnd, Program().stopButton), TRUE);
+  NotifyChannelRinging(hwnd, settings);
 }
 
 void StopAlarm(HWND hwnd) {
-  WithdrawAlarmNotice(hwnd);
+  WithdrawRingingNotice(hwnd);
   KillTimer(hwnd, IDT_ALARM_LENGTH);
-  EnableWindow(GetDlgItem(hwnd, program::kStopButton), FALSE);
+  EnableWindow(GetDlgItem(hwnd, Program().stopButton), FALSE);
   // Ends a looped wave; a launched player plays on by itself.
   sndPlaySoundW(nullptr, 0);
   RestoreAlarmVolume(hwnd);
@@ -96,9 +96,9 @@ void TestAlarm(HWND dialog, int channel, AppSettings& settings) {
   WCHAR keptFile[MAX_PATH] = {};
   wcsncpy(keptFile, settings.AlarmFile[channel], MAX_PATH - 1);
 
-  GetDlgItemTextW(dialog, program::kAlarmFileEdit[channel], settings.AlarmFile[channel], MAX_PATH);
+  GetDlgItemTextW(dialog, Program().alarmFileEdit[channel], settings.AlarmFile[channel], MAX_PATH);
   settings.AlarmVolume[channel] = static_cast<LONG>(
-      SendDlgItemMessageW(dialog, program::kAlarmVolumeList[channel], CB_GETCURSEL, 0, 0));
+      SendDlgItemMessageW(dialog, Program().alarmVolumeList[channel], CB_GETCURSEL, 0, 0));
   settings.AlarmNextCh = channel;
   settings.VolumePersistent = 0;  // a test always puts the volume back
 

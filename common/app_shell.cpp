@@ -1,7 +1,7 @@
 // Program entry, single instance and the frame whose whole client area is the panel.
 #include "app_shell.h"
 
-#include "program_config.h"
+#include "program_description.h"
 
 HINSTANCE hInst = nullptr;
 HWND hwndPanel = nullptr;
@@ -20,7 +20,9 @@ LPCDLGTEMPLATEW LoadDialogTemplate(WORD id) {
   return static_cast<LPCDLGTEMPLATEW>(data);
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
+int RunAlarmProgram(const ProgramDescription& program, HINSTANCE instance, LPWSTR commandLine,
+                    int showCommand) {
+  DescribeProgram(program);
   hInst = instance;
   if (!InitInstance(commandLine, showCommand)) return 0;
   MSG msg;
@@ -32,7 +34,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCo
 }
 
 BOOL InitInstance(LPWSTR commandLine, int showCommand) {
-  HWND running = FindWindowW(program::kProgramWord, program::kProgramWord);
+  HWND running = FindWindowW(Program().word, Program().word);
   if (running) {
     // Bit 0 asks for the window's owned pop-ups to come forward with it.
     SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<ULONG_PTR>(running) | 1));
@@ -44,13 +46,13 @@ BOOL InitInstance(LPWSTR commandLine, int showCommand) {
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = FrameWndProc;
   wc.hInstance = hInst;
-  wc.hIcon = LoadIconW(hInst, MAKEINTRESOURCE(program::kIconId));
-  wc.lpszClassName = program::kProgramWord;
+  wc.hIcon = LoadIconW(hInst, MAKEINTRESOURCE(Program().iconId));
+  wc.lpszClassName = Program().word;
   RegisterClassW(&wc);
 
   // The panel learns what kind of start this is before it sets its timers.
   const PanelStart start = IsRunAtTimeStart(commandLine) ? PanelStart::WakeUp : PanelStart::Plain;
-  HWND frame = CreateWindowExW(0, program::kProgramWord, program::kProgramWord, WS_VISIBLE,
+  HWND frame = CreateWindowExW(0, Program().word, Program().word, WS_VISIBLE,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                nullptr, nullptr, hInst,
                                reinterpret_cast<LPVOID>(static_cast<INT_PTR>(start)));
@@ -69,10 +71,10 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: {
       activationInfo = SHACTIVATEINFO{};
       activationInfo.cbSize = sizeof(activationInfo);
-      LPCDLGTEMPLATEW panel = LoadDialogTemplate(program::kPanelDialogId);
+      LPCDLGTEMPLATEW panel = LoadDialogTemplate(Program().panelDialogId);
       // The kind of start goes on to the panel's WM_INITDIALOG.
       const auto start = reinterpret_cast<INT_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-      hwndPanel = panel ? CreateDialogIndirectParamW(hInst, panel, hwnd, program::kPanelProc, start)
+      hwndPanel = panel ? CreateDialogIndirectParamW(hInst, panel, hwnd, Program().panelProc, start)
                         : nullptr;
       return hwndPanel ? 0 : -1;
     }
@@ -90,8 +92,8 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       SHHandleWMSettingChange(hwnd, wParam, lParam, &activationInfo);
       return 0;
     case WM_COMMAND:
-      if (LOWORD(wParam) == program::kStopAllCommand) {
-        SendMessageW(hwndPanel, WM_COMMAND, program::kStopAllCommand, 0);
+      if (LOWORD(wParam) == Program().stopAllCommand) {
+        SendMessageW(hwndPanel, WM_COMMAND, Program().stopAllCommand, 0);
         return 0;
       }
       break;

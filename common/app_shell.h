@@ -1,6 +1,7 @@
 // Program entry, single instance and the frame window, shared by both programs.
 #pragma once
 
+#include "program_description.h"
 #include "windows.h"
 
 // The private wake-up message a start by the run-at-time service delivers.
@@ -15,6 +16,10 @@ enum class PanelStart : INT_PTR { Plain = 0, WakeUp = 1 };
 extern HINSTANCE hInst;      // the module handle, for every resource, window and dialog
 extern HWND hwndPanel;       // the panel dialog, child of the frame
 
+// The whole run of a program from its WinMain: `program` becomes the description the shared
+// code reads, then the first or second start, the message loop and its exit code.
+int RunAlarmProgram(const ProgramDescription& program, HINSTANCE instance, LPWSTR commandLine,
+                    int showCommand);
 BOOL InitInstance(LPWSTR commandLine, int showCommand);
 LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The dialog template of resource `id` of this program, or nullptr.

@@ -5,7 +5,7 @@
 #include "menu_bar.h"
 #include "panel_support.h"
 
-bool TurnChannelOnOrOff(HWND panel, AlarmChannel c) {
+bool ToggleChannelAndStopAlarm(HWND panel, AlarmChannel c) {
   if (gAppSettings.LockAlarmEnable) return false;
   gAppSettings.AlarmEnabled ^= 1 << c;
   StopAlarm(panel);

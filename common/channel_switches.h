@@ -9,7 +9,7 @@
 
 // The check box of channel `c` was clicked: false while the panel is locked (nothing
 // changes); else the channel's AlarmEnabled bit flips and a sounding alarm stops.
-bool TurnChannelOnOrOff(HWND panel, AlarmChannel c);
+bool ToggleChannelAndStopAlarm(HWND panel, AlarmChannel c);
 // Enable All / Start All for channel `c`: false when it is on already (counting, snoozing
 // or used up, it is left alone); else it is turned on and `checkBox` checked.
 bool TurnChannelOn(HWND panel, AlarmChannel c, int checkBox);

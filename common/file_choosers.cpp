@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "program_config.h"
+#include "program_description.h"
 
 namespace {
 
@@ -60,20 +60,20 @@ bool ShowOpenFileDialog(HWND owner, int editId, LPCWSTR filter, DWORD maxFile, L
 void ChooseAlarmFile(HWND dialog, int channel) {
   if (channel < 0 || channel >= ALARM_CHANNELS) return;
   WCHAR file[MAX_PATH] = {};
-  if (!ShowOpenFileDialog(dialog, program::kAlarmFileEdit[channel], kAlarmFilter, MAX_PATH,
+  if (!ShowOpenFileDialog(dialog, Program().alarmFileEdit[channel], kAlarmFilter, MAX_PATH,
                           u"Open an alarm file...", file))
     return;
-  SetDlgItemTextW(dialog, program::kAlarmFileEdit[channel], file);
+  SetDlgItemTextW(dialog, Program().alarmFileEdit[channel], file);
 }
 
 void ChooseExternalPlayer(HWND dialog) {
   WCHAR file[MAX_PATH] = {};
   // 257 leaves room for " %1" in the 260-character template.
-  if (!ShowOpenFileDialog(dialog, program::kOptionPlayerEdit, kPlayerFilter, MAX_PATH - 3,
+  if (!ShowOpenFileDialog(dialog, Program().optionControls.playerEdit, kPlayerFilter, MAX_PATH - 3,
                           u"Select an External Player...", file))
     return;
   file[MAX_PATH - 4] = 0;
   WCHAR command[MAX_PATH] = {};
   wsprintfW(command, u"%s %s", file, u"%1");
-  SetDlgItemTextW(dialog, program::kOptionPlayerEdit, command);
+  SetDlgItemTextW(dialog, Program().optionControls.playerEdit, command);
 }

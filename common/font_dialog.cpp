@@ -9,15 +9,12 @@
 #include "dialog_controls.h"
 #include "menu_bar.h"
 #include "settings.h"
-#include "settings_dialog_ids.h"
 
 namespace {
 
-using settings_dialogs::kClearTypeBox;
-using settings_dialogs::kFontRows;
-
-constexpr int kRowCount = static_cast<int>(std::size(kFontRows));
-static_assert(kRowCount == kFontFieldCount, "one dialog row per font field");
+// The program's rows, one per font field in their order, and its ClearType box.
+std::span<const FontRow> Rows() { return Program().fontRows; }
+int RowCount() { return static_cast<int>(Rows().size()); }
 
 constexpr int kSizeDigits = 3;
 constexpr int kSizeTextMax = 32;
@@ -28,8 +25,8 @@ constexpr int kPointsPerInch = 72;
 constexpr int kFallbackDpi = 96;
 
 // Live from one opening to the next: the buttons paint with the brushes until then.
-COLORREF WorkingColor[kRowCount] = {};
-HBRUSH WorkingBrush[kRowCount] = {};
+COLORREF WorkingColor[kMaxFontFields] = {};
+HBRUSH WorkingBrush[kMaxFontFields] = {};
 
 // The colour field of row `row`, in the order of the font fields (the clock's date first).
 COLORREF* RowColor(AppSettings& s, int row) {
@@ -90,26 +87,26 @@ void FillFaceList(HWND dialog, HDC dc, int id, const WCHAR* face) {
 }
 
 void FillFontDialog(HWND dialog) {
-  for (int r = 0; r < kRowCount; ++r) {
+  for (int r = 0; r < RowCount(); ++r) {
     WorkingColor[r] = *RowColor(gAppSettings, r);
     if (WorkingBrush[r]) DeleteObject(WorkingBrush[r]);
     WorkingBrush[r] = CreateSolidBrush(WorkingColor[r]);
   }
-  for (const FontRow& row : kFontRows) SetDlgItemTextW(dialog, row.colorButton, u"");
-  for (int r = 0; r < kRowCount; ++r) {
+  for (const FontRow& row : Rows()) SetDlgItemTextW(dialog, row.colorButton, u"");
+  for (int r = 0; r < RowCount(); ++r) {
     LOGFONTW empty{};
     const LOGFONTW* font = FontField(gAppSettings, r);
-    FillFontRow(dialog, kFontRows[r], font ? *font : empty);
+    FillFontRow(dialog, Rows()[r], font ? *font : empty);
   }
-  SetButtonChecked(dialog, kClearTypeBox, gAppSettings.ClearTypeEnable != 0);
+  SetButtonChecked(dialog, Program().clearTypeBox, gAppSettings.ClearTypeEnable != 0);
 }
 
 void ReadFontDialog(HWND dialog) {
-  bool clearType = IsButtonChecked(dialog, kClearTypeBox);
+  bool clearType = IsButtonChecked(dialog, Program().clearTypeBox);
   gAppSettings.ClearTypeEnable = clearType ? 1 : 0;
-  for (int r = 0; r < kRowCount; ++r) {
+  for (int r = 0; r < RowCount(); ++r) {
     if (LOGFONTW* font = FontField(gAppSettings, r)) {
-      ReadFontRow(dialog, kFontRows[r], font);
+      ReadFontRow(dialog, Rows()[r], font);
       font->lfQuality = clearType ? CLEARTYPE_QUALITY : DEFAULT_QUALITY;
     }
     *RowColor(gAppSettings, r) = WorkingColor[r];
@@ -118,8 +115,8 @@ void ReadFontDialog(HWND dialog) {
 
 // The row whose colour button is `id`, or -1.
 int RowOfColorButton(int id) {
-  for (int r = 0; r < kRowCount; ++r)
-    if (kFontRows[r].colorButton == id) return r;
+  for (int r = 0; r < RowCount(); ++r)
+    if (Rows()[r].colorButton == id) return r;
   return -1;
 }
 

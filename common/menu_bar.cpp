@@ -2,7 +2,7 @@
 #include "menu_bar.h"
 
 #include "app_shell.h"
-#include "program_config.h"
+#include "program_description.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ HWND CreateMenuBarFromResource(HWND owner, UINT resourceId) {
 }  // namespace
 
 HWND CreateMainMenuBar(HWND panel, BOOL locked) {
-  HWND bar = CreateMenuBarFromResource(panel, program::kMainMenuBarId);
+  HWND bar = CreateMenuBarFromResource(panel, Program().mainMenuBarId);
   if (!bar) return nullptr;
   ShowLockState(bar, locked);
   return bar;
@@ -38,13 +38,13 @@ void ShowLockState(HWND menuBar, BOOL locked) {
   TBBUTTONINFO info{};
   info.cbSize = sizeof(info);
   info.dwMask = TBIF_LPARAM;
-  SendMessageW(menuBar, TB_GETBUTTONINFO, program::kFileButtonCommand,
+  SendMessageW(menuBar, TB_GETBUTTONINFO, Program().fileButtonCommand,
                reinterpret_cast<LPARAM>(&info));
   HMENU fileMenu = reinterpret_cast<HMENU>(info.lParam);
-  CheckMenuItem(fileMenu, program::kLockCommand, MF_BYCOMMAND | (locked ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(fileMenu, Program().lockCommand, MF_BYCOMMAND | (locked ? MF_CHECKED : MF_UNCHECKED));
   // File stays usable so that the lock can be lifted and the program left.
-  SendMessageW(menuBar, TB_ENABLEBUTTON, program::kToolButtonCommand, !locked);
-  SendMessageW(menuBar, TB_ENABLEBUTTON, program::kAlarmButtonCommand, !locked);
+  SendMessageW(menuBar, TB_ENABLEBUTTON, Program().toolButtonCommand, !locked);
+  SendMessageW(menuBar, TB_ENABLEBUTTON, Program().alarmButtonCommand, !locked);
 }
 
 
@@ -57,7 +57,7 @@ void InitFullScreenDialog(HWND dialog) {
 }
 
 void BeginDialogWithBar(HWND dialog) {
-  DialogMenuBar = CreateMenuBarFromResource(dialog, program::kDialogMenuBarId);
+  DialogMenuBar = CreateMenuBarFromResource(dialog, Program().dialogMenuBarId);
   InitFullScreenDialog(dialog);
 }
 
@@ -73,7 +73,7 @@ INT_PTR CALLBACK AboutDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
       InitFullScreenDialog(hwnd);
       WCHAR line[64];
       wsprintfW(line, u"Version: %s/%.2f", kProgramVersion, kPlatformVersion);
-      SetDlgItemTextW(hwnd, program::kAboutVersionControl, line);
+      SetDlgItemTextW(hwnd, Program().aboutVersionControl, line);
       return TRUE;
     }
     case WM_COMMAND:
@@ -87,6 +87,6 @@ INT_PTR CALLBACK AboutDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 }
 
 void ShowAboutBox(HWND panel) {
-  LPCDLGTEMPLATEW about = LoadDialogTemplate(program::kAboutDialogId);
+  LPCDLGTEMPLATEW about = LoadDialogTemplate(Program().aboutDialogId);
   if (about) DialogBoxIndirectParamW(hInst, about, panel, AboutDialogProc, 0);
 }

@@ -8,11 +8,11 @@
 #include "file_choosers.h"
 #include "menu_bar.h"
 #include "settings.h"
-#include "settings_dialog_ids.h"
 
 namespace {
 
-const OptionDialogControls& kIds = settings_dialogs::kOptionControls;
+// The program's control numbers of this dialog.
+const OptionDialogControls& Ids() { return Program().optionControls; }
 
 constexpr UINT kTopLevel = 20;
 constexpr WORD kLevelStep = 3276;
@@ -68,8 +68,8 @@ void ReadNumberField(HWND dialog, int id, LONG* field) {
 }
 
 void EnablePlayerChoice(HWND dialog, bool enable) {
-  EnableWindow(GetDlgItem(dialog, kIds.playerEdit), enable);
-  EnableWindow(GetDlgItem(dialog, kIds.playerBrowseButton), enable);
+  EnableWindow(GetDlgItem(dialog, Ids().playerEdit), enable);
+  EnableWindow(GetDlgItem(dialog, Ids().playerBrowseButton), enable);
 }
 
 // A player template names an existing program: its first ".exe" (in any case) ends the
@@ -87,45 +87,45 @@ bool IsUsablePlayer(const WCHAR* text) {
 }
 
 void FillOptionDialog(HWND dialog, const AppSettings& s) {
-  FillLevelList(dialog, kIds.maxLevelList, s.AlarmMaxVolume);
-  FillLevelList(dialog, kIds.minLevelList, s.AlarmMinVolume);
-  FillNumberField(dialog, kIds.lengthEdit, s.AlarmLengthSec);
-  FillNumberField(dialog, kIds.repeatEdit, s.AlarmMaxRepeat);
-  FillNumberField(dialog, kIds.fadeinEdit, s.AlarmFadeinSec);
+  FillLevelList(dialog, Ids().maxLevelList, s.AlarmMaxVolume);
+  FillLevelList(dialog, Ids().minLevelList, s.AlarmMinVolume);
+  FillNumberField(dialog, Ids().lengthEdit, s.AlarmLengthSec);
+  FillNumberField(dialog, Ids().repeatEdit, s.AlarmMaxRepeat);
+  FillNumberField(dialog, Ids().fadeinEdit, s.AlarmFadeinSec);
   if (const LONG* clock24 = Clock24HRField(s))
-    SetButtonChecked(dialog, *clock24 ? kIds.hour24Radio : kIds.hour12Radio, true);
-  SetButtonChecked(dialog, kIds.associationBox, s.UseFileAssociation != 0);
+    SetButtonChecked(dialog, *clock24 ? Ids().hour24Radio : Ids().hour12Radio, true);
+  SetButtonChecked(dialog, Ids().associationBox, s.UseFileAssociation != 0);
   if (s.UseFileAssociation) EnablePlayerChoice(dialog, false);
-  SendDlgItemMessageW(dialog, kIds.playerEdit, EM_LIMITTEXT, kPlayerTextLimit, 0);
-  SetDlgItemTextW(dialog, kIds.playerEdit, s.ExternalPlayer ? s.ExternalPlayer : u"");
-  SetButtonChecked(dialog, kIds.volumeBox, s.VolumePersistent != 0);
-  SetButtonChecked(dialog, kIds.foregroundBox, s.ForegroundBack != 0);
-  SetDlgItemTextW(dialog, kIds.colorSwatch, u"");
+  SendDlgItemMessageW(dialog, Ids().playerEdit, EM_LIMITTEXT, kPlayerTextLimit, 0);
+  SetDlgItemTextW(dialog, Ids().playerEdit, s.ExternalPlayer ? s.ExternalPlayer : u"");
+  SetButtonChecked(dialog, Ids().volumeBox, s.VolumePersistent != 0);
+  SetButtonChecked(dialog, Ids().foregroundBox, s.ForegroundBack != 0);
+  SetDlgItemTextW(dialog, Ids().colorSwatch, u"");
 }
 
 void ReadOptionDialog(HWND dialog, AppSettings& s) {
-  UINT maxLevel = ReadLevel(dialog, kIds.maxLevelList, s.AlarmMaxVolume);
-  UINT minLevel = ReadLevel(dialog, kIds.minLevelList, s.AlarmMinVolume);
+  UINT maxLevel = ReadLevel(dialog, Ids().maxLevelList, s.AlarmMaxVolume);
+  UINT minLevel = ReadLevel(dialog, Ids().minLevelList, s.AlarmMinVolume);
   if (minLevel >= maxLevel) minLevel = maxLevel;
   s.AlarmMaxVolume = LevelToVolume(maxLevel);
   s.AlarmMinVolume = LevelToVolume(minLevel);
 
-  ReadNumberField(dialog, kIds.lengthEdit, &s.AlarmLengthSec);
-  ReadNumberField(dialog, kIds.fadeinEdit, &s.AlarmFadeinSec);
+  ReadNumberField(dialog, Ids().lengthEdit, &s.AlarmLengthSec);
+  ReadNumberField(dialog, Ids().fadeinEdit, &s.AlarmFadeinSec);
   // A fade-in cannot outlast the alarm.
   if (s.AlarmLengthSec < s.AlarmFadeinSec) s.AlarmFadeinSec = s.AlarmLengthSec;
-  ReadNumberField(dialog, kIds.repeatEdit, &s.AlarmMaxRepeat);
+  ReadNumberField(dialog, Ids().repeatEdit, &s.AlarmMaxRepeat);
 
-  s.UseFileAssociation = IsButtonChecked(dialog, kIds.associationBox) ? 1 : 0;
+  s.UseFileAssociation = IsButtonChecked(dialog, Ids().associationBox) ? 1 : 0;
   // Checked even while the association is used: the template must stay valid for later.
   WCHAR player[MAX_PATH] = {};
-  GetDlgItemTextW(dialog, kIds.playerEdit, player, kPlayerTextLimit + 1);
+  GetDlgItemTextW(dialog, Ids().playerEdit, player, kPlayerTextLimit + 1);
   if (s.ExternalPlayer && IsUsablePlayer(player)) wcscpy(s.ExternalPlayer, player);
 
-  s.VolumePersistent = IsButtonChecked(dialog, kIds.volumeBox) ? 1 : 0;
-  s.ForegroundBack = IsButtonChecked(dialog, kIds.foregroundBox) ? 1 : 0;
+  s.VolumePersistent = IsButtonChecked(dialog, Ids().volumeBox) ? 1 : 0;
+  s.ForegroundBack = IsButtonChecked(dialog, Ids().foregroundBox) ? 1 : 0;
   if (LONG* clock24 = Clock24HRField(s))
-    *clock24 = IsButtonChecked(dialog, kIds.hour24Radio) ? 1 : 0;
+    *clock24 = IsButtonChecked(dialog, Ids().hour24Radio) ? 1 : 0;
 }
 
 // Plays the test sound once at the level the button's list shows; the volume goes back.
@@ -158,15 +158,15 @@ void KeepWorkingColor() {
 
 // Button clicks; false for a command this dialog does not act on.
 bool OnClick(HWND dialog, int id, HWND control) {
-  if (id == kIds.maxTestButton) {
-    TestLevel(dialog, control, kIds.maxLevelList);
-  } else if (id == kIds.minTestButton) {
-    TestLevel(dialog, control, kIds.minLevelList);
-  } else if (id == kIds.associationBox) {
-    EnablePlayerChoice(dialog, !IsButtonChecked(dialog, kIds.associationBox));
-  } else if (id == kIds.playerBrowseButton) {
+  if (id == Ids().maxTestButton) {
+    TestLevel(dialog, control, Ids().maxLevelList);
+  } else if (id == Ids().minTestButton) {
+    TestLevel(dialog, control, Ids().minLevelList);
+  } else if (id == Ids().associationBox) {
+    EnablePlayerChoice(dialog, !IsButtonChecked(dialog, Ids().associationBox));
+  } else if (id == Ids().playerBrowseButton) {
     ChooseExternalPlayer(dialog);
-  } else if (id == kIds.colorSwatch) {
+  } else if (id == Ids().colorSwatch) {
     // No repaint asked for: the swatch takes the new brush when it next paints.
     ChooseDisplayColor(dialog, &WorkingColor, &WorkingBrush);
   } else {
@@ -213,7 +213,7 @@ INT_PTR CALLBACK OptionDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
 
     case WM_CTLCOLORBTN:
       SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == kIds.colorSwatch && WorkingBrush)
+      if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == Ids().colorSwatch && WorkingBrush)
         return reinterpret_cast<INT_PTR>(WorkingBrush);
       break;
   }

@@ -4,7 +4,7 @@
 
 #include "windows.h"
 
-// The dialog's control numbers; each program gives its own (settings_dialog_ids.h).
+// The dialog's control numbers; each program gives its own in its description.
 // hour12Radio and hour24Radio are 0 where the program has no time-format choice.
 struct OptionDialogControls {
   int maxTestButton;

@@ -30,6 +30,9 @@ struct OptionValue {
   LPCWSTR defaultText;
 };
 
+// Stands for a default the program's description gives (ProgramDefaultWord).
+constexpr DWORD kProgramDefault = 0;
+
 template <class Field>
 void* Address(Field* field) { return field; }
 
@@ -41,7 +44,7 @@ const OptionValue kOptionValues[] = {
     {u"AlarmLengthSec", OptionKind::word, [](AppSettings& s) { return Address(&s.AlarmLengthSec); }, 50, 0, nullptr},
     {u"AlarmFadeinSec", OptionKind::word, [](AppSettings& s) { return Address(&s.AlarmFadeinSec); }, 30, 0, nullptr},
     {u"ExternalPlayer", OptionKind::text, [](AppSettings& s) { return Address(s.ExternalPlayer); }, 0, 0, u"\\windows\\wmplayer.exe %1"},
-    {u"ExternalPlayerOption", OptionKind::playerOption, [](AppSettings& s) { return Address(&s); }, program::kExternalPlayerOptionDefault, 0, nullptr},
+    {u"ExternalPlayerOption", OptionKind::playerOption, [](AppSettings& s) { return Address(&s); }, kProgramDefault, 0, nullptr},
     {u"ColorDate", OptionKind::word, [](AppSettings& s) -> void* { return ColorDateField(s); }, 0, 0, nullptr},
     {u"ColorTime", OptionKind::word, [](AppSettings& s) { return Address(&s.ColorTime); }, 0, 0, nullptr},
     {u"ColorSec", OptionKind::word, [](AppSettings& s) { return Address(&s.ColorSec); }, 0, 0, nullptr},
@@ -49,8 +52,8 @@ const OptionValue kOptionValues[] = {
     {u"ColorBack", OptionKind::word, [](AppSettings& s) { return Address(&s.ColorBack); }, 0x00FFFFFF, 0, nullptr},
     {u"ClearTypeEnable", OptionKind::word, [](AppSettings& s) { return Address(&s.ClearTypeEnable); }, 0, 0, nullptr},
     {u"ClockDate", OptionKind::font, [](AppSettings& s) -> void* { return ClockDateFontField(s); }, static_cast<DWORD>(-20), 400, nullptr},
-    {u"ClockTime", OptionKind::font, [](AppSettings& s) { return Address(s.ClockTimeFont); }, static_cast<DWORD>(program::kClockTimeHightDefault), 800, nullptr},
-    {u"ClockSec", OptionKind::font, [](AppSettings& s) { return Address(s.ClockSecFont); }, static_cast<DWORD>(program::kClockSecHightDefault), 800, nullptr},
+    {u"ClockTime", OptionKind::font, [](AppSettings& s) { return Address(s.ClockTimeFont); }, kProgramDefault, 800, nullptr},
+    {u"ClockSec", OptionKind::font, [](AppSettings& s) { return Address(s.ClockSecFont); }, kProgramDefault, 800, nullptr},
     {u"ClockOther", OptionKind::font, [](AppSettings& s) { return Address(s.ClockOtherFont); }, static_cast<DWORD>(-12), 400, nullptr},
     {u"DisplayRefreshMs", OptionKind::word, [](AppSettings& s) { return Address(&s.DisplayRefreshMs); }, 1000, 0, nullptr},
 };
@@ -73,6 +76,17 @@ void* ChannelField(AppSettings& s, int index, AlarmChannel ch) {
   }
 }
 
+bool IsName(LPCWSTR a, LPCWSTR b) { return std::u16string_view(a) == std::u16string_view(b); }
+
+// `value` with the default that differs per program taken from the description.
+OptionValue WithProgramDefault(OptionValue value) {
+  const ProgramDescription& program = Program();
+  if (IsName(value.name, u"ExternalPlayerOption")) value.defaultWord = program.externalPlayerOptionDefault;
+  if (IsName(value.name, u"ClockTime")) value.defaultWord = static_cast<DWORD>(program.clockTimeHightDefault);
+  if (IsName(value.name, u"ClockSec")) value.defaultWord = static_cast<DWORD>(program.clockSecHightDefault);
+  return value;
+}
+
 void StoreWord(void* field, DWORD value) { std::memcpy(field, &value, sizeof value); }
 DWORD LoadWord(const void* field) {
   DWORD value;
@@ -82,7 +96,7 @@ DWORD LoadWord(const void* field) {
 
 void ApplyClearType(AppSettings& s) {
   const BYTE quality = s.ClearTypeEnable != 0 ? CLEARTYPE_QUALITY : DEFAULT_QUALITY;
-  for (int i = 0; i < kFontFieldCount; ++i) FontField(s, i)->lfQuality = quality;
+  for (int i = 0; i < FontFieldCount(); ++i) FontField(s, i)->lfQuality = quality;
 }
 
 void ReadFont(HKEY key, const OptionValue& value, LOGFONTW* font) {
@@ -155,12 +169,11 @@ void WriteOption(HKEY key, const OptionValue& value, LPCWSTR name, void* field, 
   }
 }
 
-bool IsName(LPCWSTR a, LPCWSTR b) { return std::u16string_view(a) == std::u16string_view(b); }
 
 void AllocateOptionBuffers(AppSettings& s) {
   for (AlarmChannel ch = 0; ch < ALARM_CHANNELS; ++ch) s.AlarmFile[ch] = new WCHAR[kFileChars]();
   s.ExternalPlayer = new WCHAR[kFileChars]();
-  for (int i = 0; i < kFontFieldCount; ++i) {
+  for (int i = 0; i < FontFieldCount(); ++i) {
     *FontSlot(s, i) = new LOGFONTW();
     SetDefaultFont(FontField(s, i));
   }
@@ -187,10 +200,11 @@ void SetDefaultFont(LOGFONTW* font) {
 
 void LoadOptions(AppSettings& settings) {
   AllocateOptionBuffers(settings);
-  HKEY key = OpenSettingsKey(program::kOptionKey);
+  HKEY key = OpenSettingsKey(Program().optionKey);
   // A key that cannot be opened reads as empty: every value takes its default, so the
   // program never runs with a zero refresh period or empty alarm files.
-  for (const OptionValue& value : kOptionValues) {
+  for (const OptionValue& entry : kOptionValues) {
+    const OptionValue value = WithProgramDefault(entry);
     void* field = value.field(settings);
     if (field == nullptr) continue;
     ReadOption(key, value, value.name, field, settings);
@@ -223,7 +237,7 @@ void LoadOptions(AppSettings& settings) {
 }
 
 void SaveOptions(AppSettings settings) {
-  HKEY key = OpenSettingsKey(program::kOptionKey);
+  HKEY key = OpenSettingsKey(Program().optionKey);
   if (key == nullptr) return;
   for (const OptionValue& value : kOptionValues) {
     void* field = value.field(settings);

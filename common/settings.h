@@ -1,39 +1,29 @@
 // The program-wide record (status and options), its registry store and its lifetime.
 #pragma once
 
-#include <type_traits>
-
 #include "channels.h"
 #include "datetime.h"
-#include "program_config.h"
+#include "program_description.h"
 #include "windows.h"
 
-// Stands in for a field this program does not have (Clock24HR, ColorDate and
-// ClockDateFont exist in the clock only). Reach such fields through the accessors below.
-struct AbsentField {};
-template <class T>
-using ClockOnlyField = std::conditional_t<program::kIsClock, T, AbsentField>;
+// One channel's AlarmTime, in the form the program's channels use: a countdown's duration
+// in seconds, or a daily alarm's time of day (hour, minute and second are used). The other
+// form stays zero.
+struct AlarmTimeValue {
+  LONG seconds;
+  DateTime timeOfDay;
+};
 
-// Status of the countdown timer: AlarmTime is the countdown duration in seconds.
-struct TimerStatus {
-  LONG AlarmEnabled;                    // bit i: channel i runs
+// The status head of the record: the running state, stored under the Status key.
+struct StatusSettings {
+  LONG AlarmEnabled;                    // bit i: channel i runs (countdown) or is on (alarm)
   LONG AlarmNextCh;                     // channel of the next wake-up, 0..3
   LONG AlarmRepeat[ALARM_CHANNELS];     // times sounded in the current run
-  DateTime AlarmNextDt[ALARM_CHANNELS]; // when the channel is next due, local: kept for the store
-  LONG AlarmTime[ALARM_CHANNELS];       // countdown duration, seconds
-  DateTime AlarmNextUtc[ALARM_CHANNELS];// the same instant in UTC: the one that counts
+  DateTime AlarmNextDt[ALARM_CHANNELS]; // when the channel is next due, local; a countdown
+                                        // keeps it for the store only
+  AlarmTimeValue AlarmTime[ALARM_CHANNELS];
+  DateTime AlarmNextUtc[ALARM_CHANNELS];// a countdown's instant in UTC: the one that counts
 };
-
-// Status of the clock: AlarmTime is the alarm's time of day.
-struct ClockStatus {
-  LONG AlarmEnabled;                    // bit i: alarm i is on
-  LONG AlarmNextCh;
-  LONG AlarmRepeat[ALARM_CHANNELS];
-  DateTime AlarmNextDt[ALARM_CHANNELS];
-  DateTime AlarmTime[ALARM_CHANNELS];   // hour, minute and second are used
-};
-
-using ProgramStatus = std::conditional_t<program::kIsClock, ClockStatus, TimerStatus>;
 
 // Everything after the status head, in declared order; LockAlarmEnable is status but
 // stands among the options. Pointers are owned by the global record and shared by copies.
@@ -47,7 +37,7 @@ struct OptionSettings {
   LONG AlarmLengthSec;
   LONG AlarmMaxRepeat;
   LONG AlarmFadeinSec;
-  [[no_unique_address]] ClockOnlyField<LONG> Clock24HR;
+  LONG Clock24HR;                          // a program with the 12/24-hour choice only
   COLORREF ColorBack;
   WCHAR* ExternalPlayer;                   // MAX_PATH characters, "%1" = alarm file
   LONG UseFileAssociation;                 // 0/1, bit 0 of "ExternalPlayerOption"
@@ -55,11 +45,11 @@ struct OptionSettings {
   LONG ForegroundBack;                     // 0/1, bit 2
   LONG LockAlarmEnable;                    // status: the panel lock
   LONG ClearTypeEnable;
-  [[no_unique_address]] ClockOnlyField<LOGFONTW*> ClockDateFont;
+  LOGFONTW* ClockDateFont;                 // a program with the date font only
   LOGFONTW* ClockTimeFont;
   LOGFONTW* ClockSecFont;
   LOGFONTW* ClockOtherFont;
-  [[no_unique_address]] ClockOnlyField<COLORREF> ColorDate;
+  COLORREF ColorDate;                      // a program with the date colour only
   COLORREF ColorTime;
   COLORREF ColorSec;
   COLORREF ColorOther;
@@ -70,7 +60,7 @@ struct OptionSettings {
 
 // The whole record. Copying it member-wise (plain assignment or pass by value) is the
 // record copy: the buffers, fonts and brush are shared, never duplicated or freed by it.
-struct AppSettings : ProgramStatus, OptionSettings {};
+struct AppSettings : StatusSettings, OptionSettings {};
 
 // The program's one record. At load its date-time members hold the zero instant and
 // everything else is zero.
@@ -93,31 +83,22 @@ void SaveStatus(AppSettings settings);
 // Releases the heap members of gAppSettings and deletes BackBrush; a second call does nothing.
 void FreeSettings();
 
-// The clock-only fields, or nullptr in the countdown timer (const for a const record).
-template <class Record = AppSettings>
-auto Clock24HRField(Record& settings) {
-  using Result = std::conditional_t<std::is_const_v<Record>, const LONG*, LONG*>;
-  if constexpr (program::kIsClock) return Result(&settings.Clock24HR);
-  else return Result(nullptr);
-}
-template <class Record = AppSettings>
-auto ColorDateField(Record& settings) {
-  using Result = std::conditional_t<std::is_const_v<Record>, const COLORREF*, COLORREF*>;
-  if constexpr (program::kIsClock) return Result(&settings.ColorDate);
-  else return Result(nullptr);
-}
-template <class Record = AppSettings>
-LOGFONTW* ClockDateFontField(const Record& settings) {
-  if constexpr (program::kIsClock) return settings.ClockDateFont;
-  else return nullptr;
+// The optional fields, or nullptr where the program has none (const for a const record).
+inline LONG* Clock24HRField(AppSettings& s) { return Program().fields.clock24HR ? &s.Clock24HR : nullptr; }
+inline const LONG* Clock24HRField(const AppSettings& s) { return Clock24HRField(const_cast<AppSettings&>(s)); }
+inline COLORREF* ColorDateField(AppSettings& s) { return Program().fields.colorDate ? &s.ColorDate : nullptr; }
+inline const COLORREF* ColorDateField(const AppSettings& s) { return ColorDateField(const_cast<AppSettings&>(s)); }
+inline LOGFONTW* ClockDateFontField(const AppSettings& s) {
+  return Program().fields.dateFont ? s.ClockDateFont : nullptr;
 }
 
-// The program's display fonts in field order (the clock's date font first): the pointer
-// members themselves, so that the owner can allocate and release them.
-inline constexpr int kFontFieldCount = program::kIsClock ? 4 : 3;
-template <class Record = AppSettings>
-LOGFONTW** FontSlot(Record& settings, int index) {
-  if constexpr (program::kIsClock) {
+// The number of the program's display fonts: time, seconds, other, and the date font first
+// where it has one.
+inline int FontFieldCount() { return Program().fields.dateFont ? 4 : 3; }
+// The pointer member of font `index` in that order, so that the owner can allocate and
+// release it; nullptr past the last.
+inline LOGFONTW** FontSlot(AppSettings& settings, int index) {
+  if (Program().fields.dateFont) {
     if (index == 0) return &settings.ClockDateFont;
     --index;
   }
@@ -129,8 +110,7 @@ LOGFONTW** FontSlot(Record& settings, int index) {
   }
 }
 // The font description `index` (same order), or nullptr.
-template <class Record = AppSettings>
-LOGFONTW* FontField(const Record& settings, int index) {
-  LOGFONTW** slot = FontSlot(const_cast<Record&>(settings), index);
+inline LOGFONTW* FontField(const AppSettings& settings, int index) {
+  LOGFONTW** slot = FontSlot(const_cast<AppSettings&>(settings), index);
   return slot ? *slot : nullptr;
 }

@@ -18,7 +18,7 @@ void FreeSettings() {
   s.ExternalPlayer = nullptr;
   delete[] s.ModulePath;
   s.ModulePath = nullptr;
-  for (int i = 0; i < kFontFieldCount; ++i) {
+  for (int i = 0; i < FontFieldCount(); ++i) {
     LOGFONTW** slot = FontSlot(s, i);
     delete *slot;
     *slot = nullptr;

@@ -7,26 +7,21 @@ namespace {
 // The start comes this early; the panel's 3000 ms wake timer makes up the difference.
 const DateTimeSpan kWakeLead(0, 0, 0, 3);
 
-[[maybe_unused]] DateTime DueUtcOf(const TimerStatus& status, AlarmChannel c) { return status.AlarmNextUtc[c]; }
-[[maybe_unused]] DateTime DueUtcOf(const ClockStatus& status, AlarmChannel c) {
-  return UtcFromLocal(status.AlarmNextDt[c]);
-}
-
 }  // namespace
 
 DateTime ChannelDueUtc(const AppSettings& settings, AlarmChannel c) {
-  return DueUtcOf(static_cast<const ProgramStatus&>(settings), c);
+  if (Program().channels == ChannelKind::countdown) return settings.AlarmNextUtc[c];
+  return UtcFromLocal(settings.AlarmNextDt[c]);
 }
 
 bool RequestWakeUpAt(LPCWSTR app, const DateTime& utc) {
   SYSTEMTIME st;
-  if constexpr (program::kIsClock) {
+  if (Program().channels == ChannelKind::dailyAlarm) {
     if (!LocalFromUtc(utc).GetAsSystemTime(st)) return false;
     return CeRunAppAtTime(app, &st) != FALSE;
-  } else {
-    if (!utc.GetAsSystemTime(st)) return false;
-    return CeRunAppAtUtcTime(app, &st) != FALSE;
   }
+  if (!utc.GetAsSystemTime(st)) return false;
+  return CeRunAppAtUtcTime(app, &st) != FALSE;
 }
 
 void ScheduleWakeUp(HWND hwnd, AppSettings& settings) {

@@ -7,7 +7,7 @@
 #include "timer_ids.h"
 #include "volume_fade.h"
 
-using namespace ticora;
+namespace ticora {
 
 namespace {
 
@@ -59,3 +59,5 @@ INT_PTR CALLBACK AlarmDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
   }
   return DefWindowProcW(dialog, msg, wParam, lParam);
 }
+
+}  // namespace ticora

@@ -4,8 +4,12 @@
 #include "settings.h"
 #include "windows.h"
 
+namespace ticora {
+
 INT_PTR CALLBACK AlarmDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 // Fills all four rows from the records. Returns 0.
 LRESULT FillAlarmDialog(HWND dialog, const AppSettings& settings);
 // Takes the usable entries of all four rows into the records. Returns 0.
 LRESULT ReadAlarmDialog(HWND dialog, AppSettings& settings);
+
+}  // namespace ticora

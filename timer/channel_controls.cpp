@@ -9,7 +9,7 @@
 #include "snooze_grid.h"
 #include "timer_ids.h"
 
-using namespace ticora;
+namespace ticora {
 
 namespace {
 
@@ -48,7 +48,7 @@ void ReadDuration(HWND panel, AppSettings& settings, AlarmChannel c) {
   int seconds = ReadListNumber(panel, kSecondsList[c], 999);
   LONG total = (hours * 60 + minutes) * 60 + seconds;
   if (total > kMaxDurationSec) total = kMaxDurationSec;
-  settings.AlarmTime[c] = total;
+  settings.AlarmTime[c].seconds = total;
 
   SplitDuration(total, hours, minutes, seconds);
   SetListNumber(panel, kHoursList[c], hours);
@@ -61,7 +61,8 @@ void ArmCountdown(HWND panel, AppSettings& settings, AlarmChannel c) {
   if (settings.AlarmEnabled & (1 << c)) {
     SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_CHECKED, 0);
     // A negative duration (damaged store) gets the minimum lead like any short one.
-    LONG lead = settings.AlarmTime[c] < kMinimumLeadSec ? kMinimumLeadSec : settings.AlarmTime[c];
+    const LONG duration = settings.AlarmTime[c].seconds;
+    LONG lead = duration < kMinimumLeadSec ? kMinimumLeadSec : duration;
     // A duration is real time: counted from the UTC clock, so a change of the clocks or of
     // the zone neither lengthens nor shortens it.
     SetZeroInstant(settings, c, DateTime::UtcNow() + DateTimeSpan::FromSeconds(lead));
@@ -118,3 +119,5 @@ void ShowChannelSummary(HWND panel, const AppSettings& settings, AlarmChannel c)
   wsprintfW(text, u"%s,%s\n%s", parts.interval, parts.volume, parts.type);
   SetDlgItemTextW(panel, kSummaryLabel[c], text);
 }
+
+}  // namespace ticora

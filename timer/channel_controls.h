@@ -6,6 +6,8 @@
 #include "settings.h"
 #include "windows.h"
 
+namespace ticora {
+
 // Longest duration: 99 hours 59 minutes 59 seconds.
 inline constexpr LONG kMaxDurationSec = 359999;
 // A channel is never started with its zero instant closer than this.
@@ -31,3 +33,5 @@ void ShowChannelSummary(HWND panel, const AppSettings& settings, AlarmChannel ch
 AlarmChannel DueChannel(AppSettings& settings);
 // Splits a duration in seconds into hours, minutes and seconds as the lists show them.
 void SplitDuration(LONG seconds, int& hours, int& minutes, int& secs);
+
+}  // namespace ticora

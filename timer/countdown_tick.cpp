@@ -7,7 +7,7 @@
 #include "settings.h"
 #include "timer_ids.h"
 
-using namespace ticora;
+namespace ticora {
 
 namespace {
 
@@ -19,7 +19,7 @@ bool TickedBefore = false;
 // it is stopped; real time, from the UTC clock `nowUtc`. Invalid for a running channel
 // without a valid instant.
 DateTimeSpan RemainingTime(const AppSettings& s, int c, const DateTime& nowUtc) {
-  if (!(s.AlarmEnabled & (1 << c))) return DateTimeSpan::FromSeconds(s.AlarmTime[c]);
+  if (!(s.AlarmEnabled & (1 << c))) return DateTimeSpan::FromSeconds(s.AlarmTime[c].seconds);
   if (!s.AlarmNextUtc[c].IsValid()) return DateTimeSpan::Invalid();
   // Each snooze moved the instant on by one interval: step back to the run's zero instant.
   // A damaged store may hold any interval and count: a product past 64 bits is no instant.
@@ -81,3 +81,5 @@ void CALLBACK CountdownTick(HWND panel, UINT, UINT_PTR forceMask, DWORD) {
   // While an alarm sounds the handheld must not suspend, even on ticks that wrote nothing.
   if (IsWindowEnabled(GetDlgItem(panel, kStopAlarmButton))) SendKeepAwakeKey();
 }
+
+}  // namespace ticora

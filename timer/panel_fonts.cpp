@@ -7,7 +7,7 @@
 #include "panel_look.h"
 #include "timer_ids.h"
 
-using namespace ticora;
+namespace ticora {
 
 namespace {
 
@@ -23,7 +23,7 @@ void FillChannel(HWND panel, const AppSettings& s, int c) {
   ShowRepeatLabel(panel, s, c);
 
   int hours, minutes, seconds;
-  SplitDuration(s.AlarmTime[c], hours, minutes, seconds);
+  SplitDuration(s.AlarmTime[c].seconds, hours, minutes, seconds);
   auto counting = [](int i) { return i; };
   FillNumberList(panel, kHoursList[c], 2, u"%02d", 100, counting, hours);
   FillNumberList(panel, kMinutesList[c], 3, u"%02d", 60, counting, minutes);
@@ -72,3 +72,5 @@ HBRUSH PanelStaticColor(HDC dc, HWND control, const AppSettings& s) {
     color = s.ColorSec;
   return StaticColorAnswer(dc, color, s);
 }
+
+}  // namespace ticora

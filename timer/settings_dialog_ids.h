@@ -3,9 +3,9 @@
 
 #include "font_dialog.h"
 #include "option_dialog.h"
-#include "program_config.h"
+#include "timer_ids.h"
 
-namespace settings_dialogs {
+namespace ticora::settings_dialogs {
 
 inline constexpr WORD kOptionDialogResource = ticora::kOptionDialogResource;
 inline constexpr WORD kFontDialogResource = ticora::kFontDialogResource;
@@ -13,7 +13,7 @@ inline constexpr WORD kFontDialogResource = ticora::kFontDialogResource;
 inline constexpr OptionDialogControls kOptionControls = {
     1055, 1057, 1056, 1058,           // Max. test, its list, Min. test, its list
     1060, 1059, 1073,                 // fade-in, alarm length, snooze repeat
-    1065, program::kOptionPlayerEdit, 1061,  // association box, player edit, "..."
+    1065, 1054, 1061,                 // association box, player edit, "..."
     1063, 1064,                       // volume and foreground boxes
     0, 0,                             // no 12/24-hour choice
     1078};                            // background swatch
@@ -26,4 +26,4 @@ inline constexpr FontRow kFontRows[] = {
     {1067, 1064, 1061, 1075, 1076, 1079},
 };
 
-}  // namespace settings_dialogs
+}  // namespace ticora::settings_dialogs

@@ -6,6 +6,8 @@
 #include "settings_dialog_ids.h"
 #include "settings_dialog_layout.h"
 
+namespace ticora {
+
 namespace {
 
 using namespace settings_dialogs;
@@ -32,3 +34,5 @@ const DialogTemplate OptionDialogTemplate = {
 const DialogTemplate FontDialogTemplate = {
     settings_dialog_layout::kPopupDialog, 0, 0, 0, 140, 146, u"Font", 8, u"System",
     kFontItems, static_cast<int>(std::size(kFontItems))};
+
+}  // namespace ticora

@@ -3,5 +3,9 @@
 
 #include "ceresource.h"
 
+namespace ticora {
+
 extern const DialogTemplate OptionDialogTemplate;
 extern const DialogTemplate FontDialogTemplate;
+
+}  // namespace ticora

@@ -20,7 +20,7 @@
 #include "timer_ids.h"
 #include "wakeup.h"
 
-using namespace ticora;
+namespace ticora {
 
 namespace {
 
@@ -71,7 +71,7 @@ INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (AlarmChannel c = ChannelOf(kChannelCheck, id); c >= 0) {
-        if (TurnChannelOnOrOff(panel, c)) {
+        if (ToggleChannelAndStopAlarm(panel, c)) {
           ArmCountdown(panel, gAppSettings, c);
           ShowRepeatLabel(panel, gAppSettings, c);
           ScheduleWakeUp(panel, gAppSettings);
@@ -204,3 +204,5 @@ void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
   ScheduleWakeUp(panel, gAppSettings);
   SaveStatus(gAppSettings);
 }
+
+}  // namespace ticora

@@ -4,6 +4,8 @@
 
 #include "windows.h"
 
+namespace ticora {
+
 // Dialog procedure of the panel; the frame creates the panel with it.
 INT_PTR CALLBACK TimerPanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -12,3 +14,5 @@ LRESULT ApplyToAllChannels(HWND panel, UINT mode);
 
 // One-shot IDT_WAKE + channel: sounds the alarm of AlarmNextCh.
 void CALLBACK WakeTimerProc(HWND panel, UINT msg, UINT_PTR timerId, DWORD tickCount);
+
+}  // namespace ticora

@@ -17,6 +17,7 @@
 
 #include "registry_writer.h"
 #include "settings.h"
+#include "ticora_description.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   setenv("XDG_RUNTIME_DIR", (base + "/runtime").c_str(), 1);
   setenv("CE_ROOT", (base + "/root").c_str(), 1);
 
+  DescribeProgram(kTicoraProgram);
   ClearSettings(gAppSettings);
   LoadOptions(gAppSettings);
   LoadStatus(gAppSettings);

@@ -23,10 +23,11 @@ struct SoundCase {
 void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.what; }
 
 
-class StartAlarmTest : public EngineTest, public testing::WithParamInterface<SoundCase> {};
+// Each case under each program's description: the stop button differs.
+class StartAlarmTest : public EngineCasesOnBoth<SoundCase> {};
 
 TEST_P(StartAlarmTest, PlaysTheRightWay) {
-  const SoundCase& c = GetParam();
+  const SoundCase& c = TestCase();
   if (!c.hostFile.empty()) CreateDeviceFile(c.hostFile);
   t.s.AlarmNextCh = 1;
   t.SetFile(1, c.alarmFile);
@@ -52,7 +53,7 @@ const char* kLaunchMp3 = "shell open|\\windows\\wmplayer.exe| \\My Documents\\Wa
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StartAlarmTest,
-    testing::Values(
+    testing::Combine(testing::ValuesIn(kBothPrograms), testing::Values(
         SoundCase{"wave found case blind", u"\\Storage\\Wake.WAV", "/Storage/Wake.WAV", 0, u"\\windows\\wmplayer.exe %1",
                   TRUE, {"play \\storage\\wake.wav 9"}},
         SoundCase{"unplayable wave", u"\\Storage\\Wake.WAV", "/Storage/Wake.WAV", 0, u"\\windows\\wmplayer.exe %1",
@@ -67,10 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         SoundCase{"template without program", u"\\My Documents\\Wake.mp3", "/My Documents/Wake.mp3", 0, u"mpv %1",
                   TRUE, {kFallback}},
         SoundCase{"unclosed quote", u"\\My Documents\\Wake.mp3", "/My Documents/Wake.mp3", 0,
-                  u"\"\\windows\\wmplayer.exe %1", TRUE, {kFallback}}),
+                  u"\"\\windows\\wmplayer.exe %1", TRUE, {kFallback}})),
     CaseName());
 
-TEST_F(StartAlarmTest, LengthTimerStopsTheWaveOnce) {
+// The program's stop button goes with the alarm.
+using StopButtonTest = OnBothPrograms<EngineTest>;
+
+TEST_P(StopButtonTest, LengthTimerStopsTheWaveOnce) {
   CreateDeviceFile("/Storage/Wake.WAV");
   t.SetFile(0, u"\\Storage\\Wake.WAV");
   t.s.AlarmLengthSec = 50;
@@ -87,7 +91,7 @@ TEST_F(StartAlarmTest, LengthTimerStopsTheWaveOnce) {
   EXPECT_EQ(Calls("play (none)").size(), 2u);
 }
 
-TEST_F(StartAlarmTest, StopButtonStopsBeforeTheLength) {
+TEST_P(StopButtonTest, StopButtonStopsBeforeTheLength) {
   StartAlarm(hwnd, t.s);
   StopAlarm(hwnd);
   EXPECT_FALSE(StopButtonEnabled());
@@ -96,12 +100,16 @@ TEST_F(StartAlarmTest, StopButtonStopsBeforeTheLength) {
   EXPECT_EQ(Calls("play (none)").size(), stops);
 }
 
-TEST_F(StartAlarmTest, StopWithNothingSoundingIsQuiet) {
+TEST_P(StopButtonTest, StopWithNothingSoundingIsQuiet) {
   StopAlarm(hwnd);
   StopAlarm(hwnd);
   EXPECT_FALSE(StopButtonEnabled());
   EXPECT_TRUE(Calls("volume").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, StopButtonTest, testing::ValuesIn(kBothPrograms), CaseName());
+
+using AlarmSideEffectsTest = EngineTest;
 
 struct ForegroundCase {
   LONG foregroundBack;
@@ -109,7 +117,7 @@ struct ForegroundCase {
   int requests;
 };
 
-TEST_F(StartAlarmTest, ForegroundComesBackOnceAfterALaunch) {
+TEST_F(AlarmSideEffectsTest, ForegroundComesBackOnceAfterALaunch) {
   CreateDeviceFile("/My Documents/Wake.mp3");
   t.SetFile(0, u"\\My Documents\\Wake.mp3");
   for (const ForegroundCase& c : {ForegroundCase{1, TRUE, 1}, ForegroundCase{0, TRUE, 0}, ForegroundCase{1, FALSE, 0}}) {
@@ -135,7 +143,7 @@ struct DisplayCase {
   ULONG stateAfter;
 };
 
-TEST_F(StartAlarmTest, DisplaySwitchedOnOnlyWhenOff) {
+TEST_F(AlarmSideEffectsTest, DisplaySwitchedOnOnlyWhenOff) {
   for (const DisplayCase& c : {
            DisplayCase{true, VideoPowerOff, {"escape 8", "escape 6148", "escape 6147"}, VideoPowerOn},
            DisplayCase{true, VideoPowerStandBy, {"escape 8", "escape 6148", "escape 6147"}, VideoPowerOn},
@@ -152,7 +160,7 @@ TEST_F(StartAlarmTest, DisplaySwitchedOnOnlyWhenOff) {
   }
 }
 
-TEST_F(StartAlarmTest, AlarmSwitchesTheDisplayOn) {
+TEST_F(AlarmSideEffectsTest, AlarmSwitchesTheDisplayOn) {
   Recorded().powerState = VideoPowerOff;
   StartAlarm(hwnd, t.s);
   EXPECT_EQ(Recorded().powerState, static_cast<ULONG>(VideoPowerOn));

@@ -42,11 +42,17 @@ TEST_F(FileChooserTest, AlarmFileRequestAndAnswer) {
   EXPECT_EQ(Utf8(ControlText(1018)), "");
 }
 
-TEST_F(FileChooserTest, PlayerChooserWritesACompleteTemplate) {
-  SetDlgItemTextW(hwnd, program::kOptionPlayerEdit, u"\\windows\\wmplayer.exe %1");
+// The Option dialog's player edit differs per program.
+class PlayerChooserTest : public OnBothPrograms<EngineTest> {
+ protected:
+  static int PlayerEdit() { return Program().optionControls.playerEdit; }
+};
+
+TEST_P(PlayerChooserTest, WritesACompleteTemplate) {
+  SetDlgItemTextW(hwnd, PlayerEdit(), u"\\windows\\wmplayer.exe %1");
   ChooseExternalPlayer(hwnd);
   EXPECT_EQ(Utf8(Recorded().lastInitialDir), "\\windows");
-  EXPECT_EQ(Utf8(ControlText(program::kOptionPlayerEdit)), "\\windows\\wmplayer.exe %1");
+  EXPECT_EQ(Utf8(ControlText(PlayerEdit())), "\\windows\\wmplayer.exe %1");
 
   Recorded().chooseFile = u"\\Windows\\player.exe";
   ChooseExternalPlayer(hwnd);
@@ -55,16 +61,18 @@ TEST_F(FileChooserTest, PlayerChooserWritesACompleteTemplate) {
   EXPECT_EQ(ofn.Flags, 0x81000u);
   EXPECT_EQ(Utf8(Recorded().lastTitle), "Select an External Player...");
   EXPECT_EQ(Utf8(Recorded().lastFilter), "Executable Files (*.exe)|*.exe|All Files (*.*)|*.*");
-  EXPECT_EQ(Utf8(ControlText(program::kOptionPlayerEdit)), "\\Windows\\player.exe %1");
+  EXPECT_EQ(Utf8(ControlText(PlayerEdit())), "\\Windows\\player.exe %1");
 }
 
-TEST_F(FileChooserTest, LongestPlayerPathStillFitsWithItsPlaceholder) {
+TEST_P(PlayerChooserTest, LongestPathStillFitsWithItsPlaceholder) {
   Recorded().chooseFile = u"\\" + std::u16string(300, u'p');
   ChooseExternalPlayer(hwnd);
-  std::u16string text = ControlText(program::kOptionPlayerEdit);
+  std::u16string text = ControlText(PlayerEdit());
   EXPECT_EQ(text.size(), 259u);
   EXPECT_EQ(Utf8(text.substr(text.size() - 3)), " %1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, PlayerChooserTest, testing::ValuesIn(kBothPrograms), CaseName());
 
 using ColorChoiceTest = EngineTest;
 

@@ -31,7 +31,10 @@ TEST_F(TestAlarmTest, MissingFilePlaysTheDefaultOnceWithoutVolumeChange) {
   ExpectRecordUnchanged();
 }
 
-TEST_F(TestAlarmTest, WavePlaysOnceAtTheShownVolumeThenRestores) {
+// Reads the stop button, which differs per program.
+using TestAlarmStopButtonTest = OnBothPrograms<TestAlarmTest>;
+
+TEST_P(TestAlarmStopButtonTest, WavePlaysOnceAtTheShownVolumeThenRestores) {
   CreateDeviceFile("/Storage/Wake.WAV");
   Recorded().volume = kSystemVolume;
   ShowRow(u"\\Storage\\Wake.WAV", 12);
@@ -45,6 +48,8 @@ TEST_F(TestAlarmTest, WavePlaysOnceAtTheShownVolumeThenRestores) {
   // A test is no alarm: no stop button, no length timer.
   EXPECT_FALSE(StopButtonEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, TestAlarmStopButtonTest, testing::ValuesIn(kBothPrograms), CaseName());
 
 TEST_F(TestAlarmTest, UnplayableWavePlaysTheDefaultInstead) {
   CreateDeviceFile("/Storage/Wake.WAV");

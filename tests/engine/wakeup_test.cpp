@@ -23,12 +23,12 @@ void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.what; }
 
 // The countdown keeps its instants in UTC, the clock its wall-clock times: a case gives
 // one time, which each program takes as its kind, and the countdown hands over UTC.
-[[maybe_unused]] void SetDue(TimerStatus& s, int i, const DateTime& due) {
+bool IsCountdown() { return Program().channels == ChannelKind::countdown; }
+void SetDue(AppSettings& s, int i, const DateTime& due) {
   s.AlarmNextDt[i] = due;
-  s.AlarmNextUtc[i] = due;
+  if (IsCountdown()) s.AlarmNextUtc[i] = due;
 }
-[[maybe_unused]] void SetDue(ClockStatus& s, int i, const DateTime& due) { s.AlarmNextDt[i] = due; }
-const std::string kInstantMark = program::kIsClock ? "" : " UTC";
+std::string InstantMark() { return IsCountdown() ? " UTC" : ""; }
 
 const DateTime kInvalid = DateTime::Invalid();
 const DateTime k0730(2026, 12, 22, 7, 30, 0);
@@ -36,10 +36,12 @@ const DateTime k1000(2026, 12, 22, 10, 0, 0);
 const DateTime k1000_05(2026, 12, 22, 10, 0, 5);
 const DateTime kPast(2001, 1, 1, 0, 0, 2);
 
-class ScheduleWakeUpTest : public EngineTest, public testing::WithParamInterface<WakeCase> {};
+// Each case under each program's description: the kind of channels differs.
+class ScheduleWakeUpTest : public EngineCasesOnBoth<WakeCase> {};
 
 TEST_P(ScheduleWakeUpTest, ChoosesAndHandsOver) {
-  const WakeCase& c = GetParam();
+  const WakeCase& c = TestCase();
+  const std::string mark = InstantMark();
   t.s.AlarmEnabled = c.enabled;
   t.s.AlarmNextCh = 3;
   for (int i = 0; i < 4; ++i) {
@@ -50,9 +52,9 @@ TEST_P(ScheduleWakeUpTest, ChoosesAndHandsOver) {
 
   ScheduleWakeUp(hwnd, t.s);
 
-  std::vector<std::string> expected = {"runat \\usr\\bin\\ticora 9999-01-01 00:00:00" + kInstantMark,
+  std::vector<std::string> expected = {"runat \\usr\\bin\\ticora 9999-01-01 00:00:00" + mark,
                                        "runat \\usr\\bin\\ticora none"};
-  if (!c.entry.empty()) expected.push_back("runat \\usr\\bin\\ticora " + c.entry + kInstantMark);
+  if (!c.entry.empty()) expected.push_back("runat \\usr\\bin\\ticora " + c.entry + mark);
   EXPECT_EQ(Calls("runat"), expected);
   EXPECT_EQ(t.s.AlarmNextCh, c.nextCh);
   bool refused = !c.entry.empty() && !c.serviceAnswer;
@@ -63,7 +65,7 @@ TEST_P(ScheduleWakeUpTest, ChoosesAndHandsOver) {
 
 INSTANTIATE_TEST_SUITE_P(
     Channels, ScheduleWakeUpTest,
-    testing::Values(
+    testing::Combine(testing::ValuesIn(kBothPrograms), testing::Values(
         WakeCase{"none enabled", 0, {0, 0, 0, 0}, {k0730, k0730, k0730, k0730}, TRUE, "", 3},
         WakeCase{"repeats used up", 0b0101, {25, 0, 30, 0}, {k0730, k0730, k0730, k0730}, TRUE, "", 3},
         WakeCase{"tie keeps the lower channel", 0b1010, {0, 0, 0, 0}, {kInvalid, k0730, kInvalid, k0730}, TRUE,
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         WakeCase{"refused still chooses", 0b0100, {0, 0, 0, 0}, {k0730, k0730, k1000, k0730}, FALSE,
                  "2026-12-22 09:59:57", 2},
         WakeCase{"no due instant holds nothing back", 0b0011, {0, 0, 0, 0}, {kInvalid, k1000, kInvalid, kInvalid},
-                 TRUE, "2026-12-22 09:59:57", 1}),
+                 TRUE, "2026-12-22 09:59:57", 1})),
     CaseName());
 
 }  // namespace

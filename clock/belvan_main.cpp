@@ -1,0 +1,7 @@
+// Belvan's entry: the shared program run with Belvan's description.
+#include "app_shell.h"
+#include "belvan_description.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
+  return RunAlarmProgram(kBelvanProgram, instance, commandLine, showCommand);
+}

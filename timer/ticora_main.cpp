@@ -1,0 +1,7 @@
+// Ticora's entry: the shared program run with Ticora's description.
+#include "app_shell.h"
+#include "ticora_description.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
+  return RunAlarmProgram(kTicoraProgram, instance, commandLine, showCommand);
+}
