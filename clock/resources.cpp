@@ -1,5 +1,5 @@
 // Belvan's resources: the panel, the Alarm, Option, Font and About dialogs, the menus, menu bars,
-// string table and icon, as the tables the layer reads through CeModuleResources.
+// string table and icon, as the tables the layer reads (belvan::Resources).
 #include "aygshell.h"
 #include "clock_ids.h"
 #include "settings_dialogs_resources.h"
@@ -160,4 +160,8 @@ const ResourceTable kTable = {kEntries, static_cast<int>(std::size(kEntries))};
 
 }  // namespace
 
-const ResourceTable& CeModuleResources() { return kTable; }
+namespace belvan {
+
+const ResourceTable& Resources() { return kTable; }
+
+}  // namespace belvan

@@ -1,5 +1,5 @@
 // Ticora's resources: the panel, the Alarm, Option, Font and About dialogs, the menus,
-// menu bars, string table and icon, as the tables the layer reads through CeModuleResources.
+// menu bars, string table and icon, as the tables the layer reads (ticora::Resources).
 #include "aygshell.h"
 #include "settings_dialogs_resources.h"
 #include "timer_ids.h"
@@ -175,4 +175,8 @@ const ResourceTable kTable = {kEntries, static_cast<int>(std::size(kEntries))};
 
 }  // namespace
 
-const ResourceTable& CeModuleResources() { return kTable; }
+namespace ticora {
+
+const ResourceTable& Resources() { return kTable; }
+
+}  // namespace ticora

@@ -1,6 +1,13 @@
-// Ticora as the shared code knows it: its description, handed over by its WinMain.
+// Ticora as the shared code knows it (its description, handed over by its WinMain) and as
+// the layer does (its resource table).
 #pragma once
 
+#include "ceresource.h"
 #include "program_description.h"
 
 extern const ProgramDescription kTicoraProgram;
+
+namespace ticora {
+// The panel, dialogs, menus, menu bars, strings and icon of Ticora.
+const ResourceTable& Resources();
+}  // namespace ticora

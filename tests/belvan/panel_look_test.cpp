@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app_shell.h"
+#include "belvan_description.h"
 #include "ce_driver.h"
 #include "ce_wm.h"
 #include "cestring.h"
@@ -51,7 +52,8 @@ class PanelLookTest : public ::testing::Test {
     ce::ResetWindowManager();
     ce::InstallDriver(ce::DriverOps{});
     ce::InstallServices(ce::ServiceOps{});
-    ce::InstallResources(CeModuleResources());
+    DescribeProgram(kBelvanProgram);
+    ce::InstallResources(belvan::Resources());
 
     // Each role its own height and colour, so that a mix-up shows.
     const LONG heights[] = {-11, -22, -33, -44};

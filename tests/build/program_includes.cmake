@@ -1,9 +1,10 @@
 # Fails when a program file (common/, timer/, clock/) includes anything but the C++
-# standard library, its own folders' headers or the layer's calls (platform/include): no
-# Qt, PulseAudio, POSIX or driver header reaches program code, even where the system's
-# include path would find it. Fails too when a file of the layer includes a header of a
-# module its row of platform/module_dependencies.cmake does not allow (sideways or
-# above it), or is in no row.
+# standard library, the headers of its own folder and of the folders below it, or the
+# layer's calls (platform/include): no Qt, PulseAudio, POSIX or driver header reaches
+# program code, even where the system's include path would find it. The shared code sees
+# neither program (each hands it a description at start), and a program not the other.
+# Fails too when a file of the layer includes a header of a module its row of
+# platform/module_dependencies.cmake does not allow (sideways or above it), or is in no row.
 # Usage: cmake -DROOT=<source tree> [-DMODULES=<module table>] -P program_includes.cmake
 cmake_minimum_required(VERSION 3.25)
 set(standard
@@ -18,10 +19,13 @@ set(standard
   cassert cctype cerrno cfenv cfloat cinttypes climits clocale cmath csetjmp csignal
   cstdarg cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype)
 set(program_dirs common timer clock)
-set(quoted_dirs ${program_dirs} platform/include)
+set(below_common platform/include)
+set(below_timer common platform/include)
+set(below_clock common platform/include)
 
 set(faults "")
 foreach(dir IN LISTS program_dirs)
+  set(quoted_dirs ${dir} ${below_${dir}})
   file(GLOB_RECURSE sources "${ROOT}/${dir}/*.cpp" "${ROOT}/${dir}/*.h")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include")

@@ -1,7 +1,8 @@
 # The include scan itself: a small tree where one file, its include taken from a table,
 # must be refused for every header outside what its place allows (however it is spelt)
 # and accepted for the allowed ones. Program code may include the standard library, its
-# own folders and platform/include; a file of the layer what its module's row allows.
+# own folder, the folders below it and platform/include (the shared code neither program,
+# a program not the other); a file of the layer what its module's row allows.
 # Usage: cmake -DSCAN=<program_includes.cmake> -DMODULES=<module table> -DSCRATCH=<folder>
 #              -P program_includes_cases.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -12,6 +13,9 @@ set(refused
   "timer/panel.cpp|<QtWidgets/QWidget>" "timer/panel.cpp|<pulse/simple.h>"
   "timer/panel.cpp|\"ce_driver.h\"" "timer/panel.cpp|\"../platform/core/ce_driver.h\""
   "timer/panel.cpp|\"../../platform/core/ce_driver.h\"" "timer/panel.cpp|\"/usr/include/unistd.h\""
+  # the other program, or a program from the shared code
+  "timer/panel.cpp|\"clock_ids.h\"" "timer/panel.cpp|\"../clock/clock_ids.h\""
+  "common/shared.cpp|\"clock_ids.h\"" "common/shared.cpp|\"../clock/clock_ids.h\""
   # sideways, however the compiler could find it
   "platform/shell/instance_paths.cpp|\"runat_store.h\""
   "platform/shell/instance_paths.cpp|\"../runat/runat_store.h\""
@@ -38,7 +42,7 @@ set(accepted
   "platform/core/timers.cpp|\"wm_internal.h\"")
 
 file(REMOVE_RECURSE "${SCRATCH}")
-foreach(header common/shared.h clock/.keep platform/include/windows.h platform/core/ce_driver.h
+foreach(header common/shared.h clock/clock_ids.h platform/include/windows.h platform/core/ce_driver.h
                platform/core/wm_internal.h platform/base/private_files.h
                platform/device/ce_device.h platform/shell/ce_instance.h
                platform/runat/runat_store.h platform/drivers/qt/qt_input.h
@@ -72,6 +76,7 @@ foreach(kind IN ITEMS refused accepted)
     endif()
   endforeach()
 endforeach()
+
 file(REMOVE_RECURSE "${SCRATCH}")
 
 if(faults)

@@ -14,15 +14,27 @@
 #include "font_dialog.h"
 #include "option_dialog.h"
 #include "settings.h"
-#include "settings_dialog_ids.h"
+#include "belvan_description.h"
+#include "clock_ids.h"
+#include "ticora_description.h"
+#include "timer_ids.h"
 #include "test_environment.h"
 #include "windows.h"
 
 namespace {
 
-using settings_dialogs::kClearTypeBox;
-using settings_dialogs::kFontRows;
-using settings_dialogs::kOptionControls;
+// A program whose dialogs are tested: its description, its resources and the numbers of
+// its Option and Font dialogs.
+struct ProgramUnderTest {
+  const ProgramDescription* description;
+  const ResourceTable& (*resources)();
+  WORD optionDialog;
+  WORD fontDialog;
+};
+const ProgramUnderTest kTicora = {&kTicoraProgram, ticora::Resources, ticora::kOptionDialogResource,
+                                  ticora::kFontDialogResource};
+const ProgramUnderTest kBelvan = {&kBelvanProgram, belvan::Resources, belvan::kOptionDialogResource,
+                                  belvan::kFontDialogResource};
 
 struct Services {
   int dpi = 96;
@@ -66,9 +78,11 @@ ce::ServiceOps RecordingServices() {
   return ops;
 }
 
-class SettingsDialogTest : public ::testing::Test {
+// Every test under each program: the dialogs' controls and the record's fonts differ.
+class SettingsDialogTest : public testing::TestWithParam<const ProgramUnderTest*> {
  protected:
   void SetUp() override {
+    DescribeProgram(*GetParam()->description);
     ce::ResetWindowManager();
     ce::DriverOps driver;
     driver.name = "options-test";
@@ -77,7 +91,7 @@ class SettingsDialogTest : public ::testing::Test {
     ce::InstallDriver(driver);
     g_services = Services{};
     ce::InstallServices(RecordingServices());
-    ce::InstallResources(CeModuleResources());
+    ce::InstallResources(GetParam()->resources());
     ClearSettings(gAppSettings);
     LoadOptions(gAppSettings);
     g_services.calls.clear();
@@ -112,8 +126,18 @@ class SettingsDialogTest : public ::testing::Test {
     return color;
   }
 
+  static WORD OptionDialog() { return GetParam()->optionDialog; }
+  static WORD FontDialog() { return GetParam()->fontDialog; }
+  static const OptionDialogControls& OptionControls() { return Program().optionControls; }
+  static const FontRow& Row(int index) { return Program().fontRows[index]; }
+
   test::TempTree tree_;
 };
+
+INSTANTIATE_TEST_SUITE_P(Programs, SettingsDialogTest, testing::Values(&kTicora, &kBelvan),
+                         [](const testing::TestParamInfo<const ProgramUnderTest*>& info) {
+                           return ce_utf16_to_utf8(info.param->description->word);
+                         });
 
 TEST(VolumeLevels, LevelsAndVolumeWords) {
   struct Case { UINT level; DWORD volume; };
@@ -153,20 +177,20 @@ TEST(FontSizes, PointsAtSeveralResolutions) {
       ASSERT_EQ(HeightToPoints(PointsToHeight(points, dpi), dpi), points) << dpi << " " << points;
 }
 
-TEST_F(SettingsDialogTest, OptionOkReplacesTheBackgroundBrushWithTheWorkingColour) {
+TEST_P(SettingsDialogTest, OptionOkReplacesTheBackgroundBrushWithTheWorkingColour) {
   HBRUSH before = gAppSettings.BackBrush;
-  HWND dialog = Open(settings_dialogs::kOptionDialogResource, OptionDialogProc);
+  HWND dialog = Open(OptionDialog(), OptionDialogProc);
   int mode = 0;
-  EXPECT_EQ(SwatchColor(dialog, kOptionControls.colorSwatch, &mode), 0x00FFFFFFu);
+  EXPECT_EQ(SwatchColor(dialog, OptionControls().colorSwatch, &mode), 0x00FFFFFFu);
   EXPECT_EQ(mode, TRANSPARENT);
 
   g_services.colorOk = true;
   g_services.color = 0x00123456;
-  Command(dialog, kOptionControls.colorSwatch);
-  EXPECT_EQ(SwatchColor(dialog, kOptionControls.colorSwatch, &mode), 0x00123456u);
+  Command(dialog, OptionControls().colorSwatch);
+  EXPECT_EQ(SwatchColor(dialog, OptionControls().colorSwatch, &mode), 0x00123456u);
   // Another button gets the default answer, but the transparent mode all the same.
   mode = 0;
-  EXPECT_EQ(SwatchColor(dialog, kOptionControls.maxTestButton, &mode), CLR_INVALID);
+  EXPECT_EQ(SwatchColor(dialog, OptionControls().maxTestButton, &mode), CLR_INVALID);
   EXPECT_EQ(mode, TRANSPARENT);
   EXPECT_EQ(gAppSettings.ColorBack, 0x00FFFFFFu) << "nothing changes before Ok";
 
@@ -178,39 +202,39 @@ TEST_F(SettingsDialogTest, OptionOkReplacesTheBackgroundBrushWithTheWorkingColou
   EXPECT_FALSE(ce::GetBrushColor(before, &color)) << "the old brush is deleted";
 }
 
-TEST_F(SettingsDialogTest, TestPlayWithoutReadableVolumeLeavesTheTestLevel) {
-  HWND dialog = Open(settings_dialogs::kOptionDialogResource, OptionDialogProc);
+TEST_P(SettingsDialogTest, TestPlayWithoutReadableVolumeLeavesTheTestLevel) {
+  HWND dialog = Open(OptionDialog(), OptionDialogProc);
   g_services.volumeReadable = false;
-  Command(dialog, kOptionControls.minTestButton);
+  Command(dialog, OptionControls().minTestButton);
   // Nothing unknown is "put back"; the button is usable again.
   EXPECT_EQ(g_services.calls,
             (std::vector<std::string>{"get", "set 0ccc0ccc", "play \\windows\\alarm1.wav 0"}));
-  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, kOptionControls.minTestButton)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, OptionControls().minTestButton)));
   Command(dialog, IDCANCEL);
 }
 
-TEST_F(SettingsDialogTest, ClearTypeSetsTheQualityOfEveryFont) {
+TEST_P(SettingsDialogTest, ClearTypeSetsTheQualityOfEveryFont) {
   for (bool on : {true, false}) {
-    HWND dialog = Open(settings_dialogs::kFontDialogResource, FontDialogProc);
-    if ((SendDlgItemMessageW(dialog, kClearTypeBox, BM_GETCHECK, 0, 0) == BST_CHECKED) != on)
-      Click(dialog, kClearTypeBox);
+    HWND dialog = Open(FontDialog(), FontDialogProc);
+    if ((SendDlgItemMessageW(dialog, Program().clearTypeBox, BM_GETCHECK, 0, 0) == BST_CHECKED) != on)
+      Click(dialog, Program().clearTypeBox);
     Command(dialog, IDOK);
     EXPECT_EQ(gAppSettings.ClearTypeEnable, on ? 1 : 0);
-    for (int i = 0; i < kFontFieldCount; ++i)
+    for (int i = 0; i < FontFieldCount(); ++i)
       EXPECT_EQ(FontField(gAppSettings, i)->lfQuality, on ? CLEARTYPE_QUALITY : DEFAULT_QUALITY)
           << "font " << i << (on ? " on" : " off");
   }
 }
 
-TEST_F(SettingsDialogTest, FontRowsAtAnotherResolutionKeepWhatTheyDoNotEdit) {
+TEST_P(SettingsDialogTest, FontRowsAtAnotherResolutionKeepWhatTheyDoNotEdit) {
   g_services.dpi = 120;
   LOGFONTW* font = FontField(gAppSettings, 0);
   font->lfHeight = -33;
   font->lfWeight = 800;
   font->lfStrikeOut = 1;
   font->lfCharSet = DEFAULT_CHARSET;
-  HWND dialog = Open(settings_dialogs::kFontDialogResource, FontDialogProc);
-  const FontRow& row = kFontRows[0];
+  HWND dialog = Open(FontDialog(), FontDialogProc);
+  const FontRow& row = Row(0);
   WCHAR text[32] = {};
   GetDlgItemTextW(dialog, row.sizeEdit, text, 32);
   EXPECT_EQ(std::u16string(text), u"20");  // -33 at 120 dpi
@@ -229,29 +253,29 @@ TEST_F(SettingsDialogTest, FontRowsAtAnotherResolutionKeepWhatTheyDoNotEdit) {
   EXPECT_EQ(font->lfWeight, 800);
 }
 
-TEST_F(SettingsDialogTest, NoFontFamiliesKeepTheStoredFaces) {
+TEST_P(SettingsDialogTest, NoFontFamiliesKeepTheStoredFaces) {
   g_services.families = {u"@Vertical only"};
-  HWND dialog = Open(settings_dialogs::kFontDialogResource, FontDialogProc);
-  EXPECT_EQ(SendDlgItemMessageW(dialog, kFontRows[0].faceList, CB_GETCOUNT, 0, 0), 0);
+  HWND dialog = Open(FontDialog(), FontDialogProc);
+  EXPECT_EQ(SendDlgItemMessageW(dialog, Row(0).faceList, CB_GETCOUNT, 0, 0), 0);
   Command(dialog, IDOK);
-  for (int i = 0; i < kFontFieldCount; ++i)
+  for (int i = 0; i < FontFieldCount(); ++i)
     EXPECT_EQ(std::u16string(FontField(gAppSettings, i)->lfFaceName), u"Tahoma") << i;
 }
 
-TEST_F(SettingsDialogTest, FontCancelKeepsRecordsAndNextOpeningStartsFromThem) {
-  HWND dialog = Open(settings_dialogs::kFontDialogResource, FontDialogProc);
+TEST_P(SettingsDialogTest, FontCancelKeepsRecordsAndNextOpeningStartsFromThem) {
+  HWND dialog = Open(FontDialog(), FontDialogProc);
   g_services.colorOk = true;
   g_services.color = 0x00ABCDEF;
-  const FontRow& last = kFontRows[kFontFieldCount - 1];
+  const FontRow& last = Row(FontFieldCount() - 1);
   Command(dialog, last.colorButton);
   int mode = 0;
   EXPECT_EQ(SwatchColor(dialog, last.colorButton, &mode), 0x00ABCDEFu);
   SetDlgItemTextW(dialog, last.sizeEdit, u"50");
   Command(dialog, IDCANCEL);
   EXPECT_EQ(gAppSettings.ColorOther, 0u);
-  EXPECT_EQ(FontField(gAppSettings, kFontFieldCount - 1)->lfHeight, -12);
+  EXPECT_EQ(FontField(gAppSettings, FontFieldCount() - 1)->lfHeight, -12);
 
-  dialog = Open(settings_dialogs::kFontDialogResource, FontDialogProc);
+  dialog = Open(FontDialog(), FontDialogProc);
   EXPECT_EQ(SwatchColor(dialog, last.colorButton, &mode), 0u);
   Command(dialog, IDCANCEL);
 }

@@ -10,6 +10,7 @@
 #include "panel_support.h"
 #include "panel_timers.h"
 #include "test_environment.h"
+#include "ticora_description.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ class RefreshTimerTest : public ::testing::Test {
     driver.local_wall_ms = Wall;
     driver.sleep_ms = SleepFor;
     ce::InstallDriver(driver);
-    ce::InstallResources(CeModuleResources());
+    DescribeProgram(kTicoraProgram);
+    ce::InstallResources(ticora::Resources());
     WNDCLASSW wc{};
     wc.lpfnWndProc = PanelProc;
     wc.lpszClassName = u"RefreshTimerPanel";

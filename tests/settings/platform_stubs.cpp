@@ -47,3 +47,11 @@ int MessageBoxW(HWND, LPCWSTR, LPCWSTR, UINT) {
   ++gStubs.messageBoxes;
   return IDOK;
 }
+
+// The programs' descriptions name their panels' procedures; the records never open a panel.
+namespace ticora {
+INT_PTR CALLBACK TimerPanelProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+}  // namespace ticora
+namespace belvan {
+INT_PTR CALLBACK ClockPanelProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+}  // namespace belvan

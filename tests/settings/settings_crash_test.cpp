@@ -14,15 +14,10 @@
 
 namespace {
 
-using SettingsCrash = SettingsTest;
-
 // The countdown's instant counts in UTC, beside its local text; the clock has the text.
-[[maybe_unused]] void SetNextInstant(TimerStatus& s, AlarmChannel ch, const DateTime& local) {
+void SetNextInstant(AppSettings& s, AlarmChannel ch, const DateTime& local) {
   s.AlarmNextDt[ch] = local;
-  s.AlarmNextUtc[ch] = UtcFromLocal(local);
-}
-[[maybe_unused]] void SetNextInstant(ClockStatus& s, AlarmChannel ch, const DateTime& local) {
-  s.AlarmNextDt[ch] = local;
+  if (!IsClock()) s.AlarmNextUtc[ch] = UtcFromLocal(local);
 }
 
 // Save number `n` changes every option and status value together.
@@ -66,10 +61,11 @@ LONG StatusSave(const AppSettings& s) {
   return whole ? n : -1;
 }
 
-class SettingsCrashModes : public SettingsCrash, public testing::WithParamInterface<bool> {};
+// Each program's records, saved synchronously or written behind.
+class SettingsCrashModes : public OnBothProgramsWith<SettingsTest, bool> {};
 
 TEST_P(SettingsCrashModes, KilledSaverLeavesOneWholeSave) {
-  const bool writeBehind = GetParam();
+  const bool writeBehind = Param();
   // The save number the child last saw flushed to disk, shared across the fork.
   auto* acknowledged = static_cast<std::atomic<LONG>*>(
       mmap(nullptr, sizeof(std::atomic<LONG>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
@@ -128,9 +124,11 @@ TEST_P(SettingsCrashModes, KilledSaverLeavesOneWholeSave) {
   munmap(acknowledged, sizeof(std::atomic<LONG>));
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, SettingsCrashModes, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "WrittenBehind" : "Synchronous";
+INSTANTIATE_TEST_SUITE_P(Saves, SettingsCrashModes,
+                         testing::Combine(testing::ValuesIn(kBothPrograms), testing::Values(false, true)),
+                         [](const testing::TestParamInfo<std::tuple<const ProgramDescription*, bool>>& info) {
+                           return ProgramWord(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "_WrittenBehind" : "_Synchronous");
                          });
 
 }  // namespace

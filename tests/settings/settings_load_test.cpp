@@ -6,28 +6,40 @@
 
 namespace {
 
-constexpr bool kClock = program::kIsClock;
-
-// AlarmTime is a date-time in the clock only.
-[[maybe_unused]] void ExpectZeroInstantIfDateTime(const DateTime& t) { EXPECT_EQ(t, DateTime(1899, 12, 30, 0, 0, 0)); }
-[[maybe_unused]] void ExpectZeroInstantIfDateTime(LONG t) { EXPECT_EQ(t, 0); }
-[[maybe_unused]] void ExpectDefaultAlarmTime(const DateTime& t, AlarmChannel) { EXPECT_FALSE(t.IsValid()); }
-[[maybe_unused]] void ExpectDefaultAlarmTime(LONG t, AlarmChannel ch) { EXPECT_EQ(t, 300 * (ch + 1)); }
 
 // Runs first in its process: nothing has touched the global record yet.
 TEST(SettingsLifetime, DateTimeMembersHoldTheZeroInstantAtLoad) {
   for (AlarmChannel ch = 0; ch < ALARM_CHANNELS; ++ch) {
     EXPECT_TRUE(gAppSettings.AlarmNextDt[ch].IsValid());
     EXPECT_EQ(gAppSettings.AlarmNextDt[ch], DateTime(1899, 12, 30, 0, 0, 0));
-    ExpectZeroInstantIfDateTime(gAppSettings.AlarmTime[ch]);
+    EXPECT_EQ(gAppSettings.AlarmTime[ch].seconds, 0);
+    EXPECT_EQ(gAppSettings.AlarmTime[ch].timeOfDay, DateTime(1899, 12, 30, 0, 0, 0));
   }
   EXPECT_EQ(gAppSettings.AlarmFile[0], nullptr);
   EXPECT_EQ(gAppSettings.BackBrush, nullptr);
 }
 
-using SettingsLoad = SettingsTest;
+class SettingsLoad : public OnBothPrograms<SettingsTest> {
+ protected:
+  // AlarmTime is a date-time in the clock only.
+  static void ExpectDefaultAlarmTime(const AlarmTimeValue& t, AlarmChannel ch) {
+    if (IsClock()) EXPECT_FALSE(t.timeOfDay.IsValid());
+    else EXPECT_EQ(t.seconds, 300 * (ch + 1));
+  }
+  static void ExpectStoredAlarmTimes(const AlarmTimeValue* t) {
+    if (IsClock()) {
+      EXPECT_EQ(t[1].timeOfDay.GetHour(), 6);
+      EXPECT_EQ(t[1].timeOfDay.GetMinute(), 45);
+      EXPECT_FALSE(t[2].timeOfDay.IsValid());  // a word where a text belongs
+    } else {
+      EXPECT_EQ(t[1].seconds, 45);
+      EXPECT_EQ(t[2].seconds, 900);  // a text of 40 bytes does not fit the word
+    }
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Programs, SettingsLoad, testing::ValuesIn(kBothPrograms), ProgramName());
 
-TEST_F(SettingsLoad, EmptyStoreGivesEveryDefault) {
+TEST_P(SettingsLoad, EmptyStoreGivesEveryDefault) {
   LoadAll();
   const AppSettings& s = gAppSettings;
   EXPECT_EQ(s.AlarmMaxVolume, 0xFFFFFFFFu);
@@ -36,7 +48,7 @@ TEST_F(SettingsLoad, EmptyStoreGivesEveryDefault) {
   EXPECT_EQ(s.AlarmMaxRepeat, 25);
   EXPECT_EQ(s.AlarmFadeinSec, 30);
   EXPECT_EQ(Str(s.ExternalPlayer), u"\\windows\\wmplayer.exe %1");
-  EXPECT_EQ(s.UseFileAssociation, kClock ? 1 : 0);
+  EXPECT_EQ(s.UseFileAssociation, IsClock() ? 1 : 0);
   EXPECT_EQ(s.VolumePersistent, 1);
   EXPECT_EQ(s.ForegroundBack, 1);
   EXPECT_EQ(s.ColorTime, 0u);
@@ -45,7 +57,7 @@ TEST_F(SettingsLoad, EmptyStoreGivesEveryDefault) {
   EXPECT_EQ(s.ColorBack, 0x00FFFFFFu);
   EXPECT_EQ(s.ClearTypeEnable, 0);
   EXPECT_EQ(s.DisplayRefreshMs, 1000);
-  if constexpr (kClock) {
+  if (IsClock()) {
     EXPECT_EQ(*Clock24HRField(s), 1);
     EXPECT_EQ(*ColorDateField(s), 0u);
   }
@@ -53,11 +65,11 @@ TEST_F(SettingsLoad, EmptyStoreGivesEveryDefault) {
   EXPECT_NE(s.BackBrush, nullptr);
 
   struct FontDefault { LOGFONTW* font; LONG height; LONG weight; };
-  std::vector<FontDefault> fonts = {{s.ClockTimeFont, kClock ? -80 : -33, 800},
-                                    {s.ClockSecFont, kClock ? -24 : -30, 800},
+  std::vector<FontDefault> fonts = {{s.ClockTimeFont, IsClock() ? -80 : -33, 800},
+                                    {s.ClockSecFont, IsClock() ? -24 : -30, 800},
                                     {s.ClockOtherFont, -12, 400}};
-  if constexpr (kClock) fonts.insert(fonts.begin(), FontDefault{ClockDateFontField(s), -20, 400});
-  ASSERT_EQ(static_cast<int>(fonts.size()), kFontFieldCount);
+  if (IsClock()) fonts.insert(fonts.begin(), FontDefault{ClockDateFontField(s), -20, 400});
+  ASSERT_EQ(static_cast<int>(fonts.size()), FontFieldCount());
   for (const FontDefault& f : fonts) {
     ASSERT_NE(f.font, nullptr);
     EXPECT_EQ(Str(f.font->lfFaceName), u"Tahoma");
@@ -86,7 +98,7 @@ TEST_F(SettingsLoad, EmptyStoreGivesEveryDefault) {
   EXPECT_EQ(s.LockAlarmEnable, 0);
 }
 
-TEST_F(SettingsLoad, WithoutSoundServerCurrentVolumeIsFull) {
+TEST_P(SettingsLoad, WithoutSoundServerCurrentVolumeIsFull) {
   gStubs.waveResult = MMSYSERR_NODRIVER;
   LoadAll();
   EXPECT_EQ(gAppSettings.AlarmCurrentVolume[3], 0xFFFFFFFFu);
@@ -98,10 +110,10 @@ struct LoadCase {
   std::function<void(const AppSettings&)> check;
 };
 
-TEST_F(SettingsLoad, StoredValuesAndTheirFallbacks) {
-  const LPCWSTR opt = program::kOptionKey;
-  const LPCWSTR st = program::kStatusKey;
-  const LONG timeDefault = kClock ? -80 : -33;
+TEST_P(SettingsLoad, StoredValuesAndTheirFallbacks) {
+  const LPCWSTR opt = Program().optionKey;
+  const LPCWSTR st = Program().statusKey;
+  const LONG timeDefault = IsClock() ? -80 : -33;
   const LoadCase cases[] = {
       {"height 600 is too large", [&] { PutDword(opt, u"ClockTimeHight", 600); },
        [&](const AppSettings& s) { EXPECT_EQ(s.ClockTimeFont->lfHeight, timeDefault); }},
@@ -130,7 +142,7 @@ TEST_F(SettingsLoad, StoredValuesAndTheirFallbacks) {
       {"ClearType 2", [&] { PutDword(opt, u"ClearTypeEnable", 2); },
        [&](const AppSettings& s) {
          EXPECT_EQ(s.ClearTypeEnable, 2);
-         for (int i = 0; i < kFontFieldCount; ++i) EXPECT_EQ(FontField(s, i)->lfQuality, CLEARTYPE_QUALITY);
+         for (int i = 0; i < FontFieldCount(); ++i) EXPECT_EQ(FontField(s, i)->lfQuality, CLEARTYPE_QUALITY);
        }},
       {"colour back feeds the brush", [&] { PutDword(opt, u"ColorBack", 0x00123456); },
        [&](const AppSettings&) { EXPECT_EQ(gStubs.brushColours, std::vector<COLORREF>{0x00123456}); }},
@@ -166,29 +178,19 @@ TEST_F(SettingsLoad, StoredValuesAndTheirFallbacks) {
   }
 }
 
-[[maybe_unused]] void ExpectStoredAlarmTimes(const DateTime* t) {
-  EXPECT_EQ(t[1].GetHour(), 6);
-  EXPECT_EQ(t[1].GetMinute(), 45);
-  EXPECT_FALSE(t[2].IsValid());  // a word where a text belongs
-}
-[[maybe_unused]] void ExpectStoredAlarmTimes(const LONG* t) {
-  EXPECT_EQ(t[1], 45);
-  EXPECT_EQ(t[2], 900);  // a text of 40 bytes does not fit the word
-}
-
-TEST_F(SettingsLoad, AlarmTimeOfEachProgram) {
-  if constexpr (kClock) {
-    PutText(program::kStatusKey, u"AlarmTime1", u"1899-12-30 06:45:00");
-    PutDword(program::kStatusKey, u"AlarmTime2", 600);
+TEST_P(SettingsLoad, AlarmTimeOfEachProgram) {
+  if (IsClock()) {
+    PutText(Program().statusKey, u"AlarmTime1", u"1899-12-30 06:45:00");
+    PutDword(Program().statusKey, u"AlarmTime2", 600);
   } else {
-    PutDword(program::kStatusKey, u"AlarmTime1", 45);
-    PutText(program::kStatusKey, u"AlarmTime2", u"2026-12-22 07:30:00");
+    PutDword(Program().statusKey, u"AlarmTime1", 45);
+    PutText(Program().statusKey, u"AlarmTime2", u"2026-12-22 07:30:00");
   }
   LoadAll();
   ExpectStoredAlarmTimes(gAppSettings.AlarmTime);
 }
 
-TEST_F(SettingsLoad, UnusableStoreStillGivesDefaults) {
+TEST_P(SettingsLoad, UnusableStoreStillGivesDefaults) {
   // The configuration folder is a file: nothing can be read or written.
   std::filesystem::remove_all(root_ + "/XDG_CONFIG_HOME");
   std::ofstream(root_ + "/XDG_CONFIG_HOME") << "x";
@@ -202,7 +204,7 @@ TEST_F(SettingsLoad, UnusableStoreStillGivesDefaults) {
   EXPECT_NE(gAppSettings.BackBrush, nullptr);
 }
 
-TEST_F(SettingsLoad, CopiesShareBuffersAndFreeSettingsRunsOnce) {
+TEST_P(SettingsLoad, CopiesShareBuffersAndFreeSettingsRunsOnce) {
   LoadAll();
   gAppSettings.ModulePath = new WCHAR[MAX_PATH]();
   AppSettings copy = gAppSettings;

@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr bool kClock = program::kIsClock;
+class SettingsSave : public OnBothPrograms<SettingsTest> {};
+INSTANTIATE_TEST_SUITE_P(Programs, SettingsSave, testing::ValuesIn(kBothPrograms), ProgramName());
 
-using SettingsSave = SettingsTest;
 
 // Copies a text with its terminator (the record's buffers are larger than every text here).
 void CopyText(WCHAR* dest, const char16_t* text) {
@@ -23,8 +23,10 @@ void SetFont(LOGFONTW* f, const char16_t* face, LONG height, LONG weight, BYTE i
   f->lfStrikeOut = strike;
 }
 
-[[maybe_unused]] void SetAlarmTime(DateTime& t, AlarmChannel ch) { t = DateTime(1899, 12, 30, 6, 15 + ch, 0); }
-[[maybe_unused]] void SetAlarmTime(LONG& t, AlarmChannel ch) { t = 359999 - ch; }
+void SetAlarmTime(AlarmTimeValue& t, AlarmChannel ch) {
+  if (IsClock()) t.timeOfDay = DateTime(1899, 12, 30, 6, 15 + ch, 0);
+  else t.seconds = 359999 - ch;
+}
 
 // Every saved field set away from its default.
 void ChangeEverything(AppSettings& s) {
@@ -46,7 +48,7 @@ void ChangeEverything(AppSettings& s) {
   s.ColorBack = 0x0A0B0C;
   s.ClearTypeEnable = 1;
   s.DisplayRefreshMs = 250;
-  if constexpr (kClock) {
+  if (IsClock()) {
     *Clock24HRField(s) = 0;
     *ColorDateField(s) = 0x0D0E0F;
     SetFont(ClockDateFontField(s), u"DejaVu Serif", -21, 300, 1, 1, 1);
@@ -55,7 +57,7 @@ void ChangeEverything(AppSettings& s) {
   SetFont(s.ClockSecFont, u"Caf\u00e9", 40, 100, 0, 1, 0);
   SetFont(s.ClockOtherFont, u"Mono", -9, 700, 0, 0, 1);
   // As the Font dialog leaves them with ClearType on.
-  for (int i = 0; i < kFontFieldCount; ++i) FontField(s, i)->lfQuality = CLEARTYPE_QUALITY;
+  for (int i = 0; i < FontFieldCount(); ++i) FontField(s, i)->lfQuality = CLEARTYPE_QUALITY;
   for (AlarmChannel ch = 0; ch < ALARM_CHANNELS; ++ch) {
     s.AlarmRepeat[ch] = 2 + ch;
     s.AlarmNextDt[ch] = DateTime(2026, 12, 22, 7, 30, ch);
@@ -81,7 +83,7 @@ void ExpectSameFont(const LOGFONTW* a, const LOGFONTW* b) {
   EXPECT_EQ(a->lfCharSet, b->lfCharSet);
 }
 
-TEST_F(SettingsSave, SaveThenLoadReproducesEveryField) {
+TEST_P(SettingsSave, SaveThenLoadReproducesEveryField) {
   LoadAll();
   ChangeEverything(gAppSettings);
   SaveOptions(gAppSettings);
@@ -93,7 +95,7 @@ TEST_F(SettingsSave, SaveThenLoadReproducesEveryField) {
   std::copy(std::begin(saved.AlarmFile), std::end(saved.AlarmFile), savedFiles);
   std::u16string savedPlayer = saved.ExternalPlayer;
   LOGFONTW savedFonts[4];
-  for (int i = 0; i < kFontFieldCount; ++i) savedFonts[i] = *FontField(saved, i);
+  for (int i = 0; i < FontFieldCount(); ++i) savedFonts[i] = *FontField(saved, i);
   std::u16string savedFileText[ALARM_CHANNELS];
   for (AlarmChannel ch = 0; ch < ALARM_CHANNELS; ++ch) savedFileText[ch] = savedFiles[ch];
   FreeSettings();
@@ -119,11 +121,11 @@ TEST_F(SettingsSave, SaveThenLoadReproducesEveryField) {
   EXPECT_EQ(s.ColorBack, saved.ColorBack);
   EXPECT_EQ(s.ClearTypeEnable, saved.ClearTypeEnable);
   EXPECT_EQ(s.DisplayRefreshMs, saved.DisplayRefreshMs);
-  if constexpr (kClock) {
+  if (IsClock()) {
     EXPECT_EQ(*Clock24HRField(gAppSettings), *Clock24HRField(saved));
     EXPECT_EQ(*ColorDateField(gAppSettings), *ColorDateField(saved));
   }
-  for (int i = 0; i < kFontFieldCount; ++i) {
+  for (int i = 0; i < FontFieldCount(); ++i) {
     SCOPED_TRACE(i);
     ExpectSameFont(FontField(s, i), &savedFonts[i]);
   }
@@ -131,7 +133,8 @@ TEST_F(SettingsSave, SaveThenLoadReproducesEveryField) {
     SCOPED_TRACE(ch);
     EXPECT_EQ(s.AlarmRepeat[ch], saved.AlarmRepeat[ch]);
     EXPECT_EQ(s.AlarmNextDt[ch], saved.AlarmNextDt[ch]);
-    EXPECT_EQ(s.AlarmTime[ch], saved.AlarmTime[ch]);
+    EXPECT_EQ(s.AlarmTime[ch].seconds, saved.AlarmTime[ch].seconds);
+    EXPECT_EQ(s.AlarmTime[ch].timeOfDay, saved.AlarmTime[ch].timeOfDay);
     EXPECT_EQ(s.AlarmIntervalMin[ch], saved.AlarmIntervalMin[ch]);
     EXPECT_EQ(s.AlarmVolume[ch], saved.AlarmVolume[ch]);
     EXPECT_EQ(s.AlarmCurrentVolume[ch], saved.AlarmCurrentVolume[ch]);
@@ -139,16 +142,16 @@ TEST_F(SettingsSave, SaveThenLoadReproducesEveryField) {
   }
 }
 
-TEST_F(SettingsSave, FileHoldsEachValueWithItsTypeAndEncoding) {
-  PutDword(program::kOptionKey, u"ExternalPlayerOption", 0x105);
-  PutDword(program::kOptionKey, u"ClearTypeEnable", 2);
+TEST_P(SettingsSave, FileHoldsEachValueWithItsTypeAndEncoding) {
+  PutDword(Program().optionKey, u"ExternalPlayerOption", 0x105);
+  PutDword(Program().optionKey, u"ClearTypeEnable", 2);
   LoadAll();
   gAppSettings.AlarmNextDt[0] = DateTime(2026, 12, 22, 7, 30, 0);
   gAppSettings.ClockOtherFont->lfUnderline = 1;
   SaveOptions(gAppSettings);
   SaveStatus(gAppSettings);
   const std::string file = ReadStoreFile();
-  const std::string word = kClock ? "Belvan" : "Ticora";
+  const std::string word = IsClock() ? "Belvan" : "Ticora";
   std::vector<std::string> lines = {
       "[HKEY_CURRENT_USER\\Software\\Quorlane\\" + word + "\\Option]",
       "[HKEY_CURRENT_USER\\Software\\Quorlane\\" + word + "\\Status]",
@@ -157,16 +160,16 @@ TEST_F(SettingsSave, FileHoldsEachValueWithItsTypeAndEncoding) {
       "\"ExternalPlayer\"=\"\\\\windows\\\\wmplayer.exe %1\"",
       "\"AlarmMinVolume\"=dword:0ccc0ccc",
       "\"ClockTimeFont\"=\"Tahoma\"",
-      std::string("\"ClockTimeHight\"=dword:") + (kClock ? "ffffffb0" : "ffffffdf"),
+      std::string("\"ClockTimeHight\"=dword:") + (IsClock() ? "ffffffb0" : "ffffffdf"),
       "\"ClockOtherDecorate\"=dword:00000002",
       "\"AlarmFile3\"=\"\\\\windows\\\\alarm4.wav\"",
       "\"AlarmCurrentVolume0\"=dword:12345678",
       "\"AlarmNextDt0\"=\"2026-12-22 07:30:00\"",
       "\"AlarmNextDt1\"=\"\"",
-      kClock ? "\"AlarmTime0\"=\"\"" : "\"AlarmTime0\"=dword:0000012c",
+      IsClock() ? "\"AlarmTime0\"=\"\"" : "\"AlarmTime0\"=dword:0000012c",
       "\"AlarmEnabled\"=dword:00000000",
   };
-  if constexpr (kClock) {
+  if (IsClock()) {
     lines.push_back("\"Clock24HR\"=dword:00000001");
     lines.push_back("\"ClockDateHight\"=dword:ffffffec");
   }
@@ -174,26 +177,25 @@ TEST_F(SettingsSave, FileHoldsEachValueWithItsTypeAndEncoding) {
     EXPECT_NE(file.find("\n" + line + "\n"), std::string::npos) << line << "\n" << file;
   }
   // The clock's own values never reach the timer's key, and the other way round.
-  EXPECT_EQ(file.find("Clock24HR") != std::string::npos, kClock);
-  EXPECT_EQ(file.find("ClockDateFont") != std::string::npos, kClock);
-  EXPECT_EQ(file.find("ColorDate") != std::string::npos, kClock);
+  EXPECT_EQ(file.find("Clock24HR") != std::string::npos, IsClock());
+  EXPECT_EQ(file.find("ClockDateFont") != std::string::npos, IsClock());
+  EXPECT_EQ(file.find("ColorDate") != std::string::npos, IsClock());
 }
 
 // The countdown's next instant is a real instant: stored in UTC beside the local text
 // (still written, as the local time of that instant), and the local text alone (from an
 // older version) read by the zone's rules. The clock keeps its wall-clock text only.
-[[maybe_unused]] const DateTime* NextUtcOf(const TimerStatus& s, AlarmChannel ch) { return &s.AlarmNextUtc[ch]; }
-[[maybe_unused]] const DateTime* NextUtcOf(const ClockStatus&, AlarmChannel) { return nullptr; }
+const DateTime* NextUtcOf(const AppSettings& s, AlarmChannel ch) { return IsClock() ? nullptr : &s.AlarmNextUtc[ch]; }
 
-TEST_F(SettingsSave, CountdownInstantIsStoredInUtcBesideTheLocalText) {
+TEST_P(SettingsSave, CountdownInstantIsStoredInUtcBesideTheLocalText) {
   const char* old = getenv("TZ");
   const std::string kept = old ? old : "";
   setenv("TZ", "Europe/Berlin", 1);
   tzset();
   // 02:30 comes twice on 2027-10-31: the text alone means the first, UTC tells them apart.
-  PutText(program::kStatusKey, u"AlarmNextDt0", u"2027-10-31 02:30:00");
-  PutText(program::kStatusKey, u"AlarmNextDt1", u"2027-10-31 02:30:00");
-  PutText(program::kStatusKey, u"AlarmNextUtc1", u"2027-10-31 01:30:00");
+  PutText(Program().statusKey, u"AlarmNextDt0", u"2027-10-31 02:30:00");
+  PutText(Program().statusKey, u"AlarmNextDt1", u"2027-10-31 02:30:00");
+  PutText(Program().statusKey, u"AlarmNextUtc1", u"2027-10-31 01:30:00");
   LoadAll();
   if (const DateTime* utc0 = NextUtcOf(gAppSettings, 0)) {
     EXPECT_EQ(*utc0, DateTime(2027, 10, 31, 0, 30, 0)) << "local text alone: its first occurrence";
@@ -202,10 +204,10 @@ TEST_F(SettingsSave, CountdownInstantIsStoredInUtcBesideTheLocalText) {
   SaveStatus(gAppSettings);
   const std::string file = ReadStoreFile();
   EXPECT_NE(file.find("\n\"AlarmNextDt1\"=\"2027-10-31 02:30:00\"\n"), std::string::npos) << file;
-  if (!kClock) {
+  if (!IsClock()) {
     EXPECT_NE(file.find("\n\"AlarmNextUtc1\"=\"2027-10-31 01:30:00\"\n"), std::string::npos) << file;
   }
-  EXPECT_EQ(file.find("\n\"AlarmNextUtc0\"=\"2027-10-31 00:30:00\"\n") != std::string::npos, !kClock) << file;
+  EXPECT_EQ(file.find("\n\"AlarmNextUtc0\"=\"2027-10-31 00:30:00\"\n") != std::string::npos, !IsClock()) << file;
   if (old) setenv("TZ", kept.c_str(), 1);
   else unsetenv("TZ");
   tzset();

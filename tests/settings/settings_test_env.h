@@ -4,13 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "both_programs.h"
 #include "platform_stubs.h"
 #include "registry_test_env.h"
 #include "settings.h"
 
+// Whether the description run under is the clock's: its status and its own fields.
+inline bool IsClock() { return Program().channels == ChannelKind::dailyAlarm; }
+
+// Runs under the description Described() gives (the records' keys, defaults and fields
+// differ per program): each suite below runs under both.
 class SettingsTest : public PrivateFolders {
  protected:
+  virtual const ProgramDescription& Described() const { return kTicoraProgram; }
+
   void SetUp() override {
+    DescribeProgram(Described());
     PrivateFolders::SetUp();
     gStubs = StubCalls{};
     ClearSettings(gAppSettings);
