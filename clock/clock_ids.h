@@ -2,19 +2,18 @@
 #pragma once
 
 #include "channels.h"
+#include "shell_ids.h"
 #include "windows.h"
 
 // WM_APPRUNATTIME and CMD_SETTINGS_CHANGED come with the application shell (app_shell.h).
 
 namespace belvan {
 
+// The numbers both programs share (the icon, menu 102, dialogs 103 to 107, the common
+// commands, the About box's version line).
+using namespace shell_ids;
+
 // Resources.
-inline constexpr WORD kIconResource = 101;
-inline constexpr WORD kMainMenuResource = 102;        // menu and main menu bar
-inline constexpr WORD kAboutDialogResource = 103;
-inline constexpr WORD kPanelDialogResource = 104;
-inline constexpr WORD kAlarmDialogResource = 105;
-inline constexpr WORD kOptionDialogResource = 107;
 inline constexpr WORD kFontDialogResource = 110;
 inline constexpr WORD kOkCancelMenuResource = 113;    // menu and Ok/Cancel menu bar
 
@@ -26,10 +25,6 @@ inline constexpr UINT kAlarmLabelString = 40038;
 inline constexpr UINT kToolLabelString = 40042;
 
 // Commands.
-inline constexpr UINT kCmdAbout = 40003;
-inline constexpr UINT kCmdExit = 40004;
-inline constexpr UINT kCmdOption = 40005;
-inline constexpr UINT kCmdToolButton = 40007;
 inline constexpr UINT kCmdEnableAll = 40013;
 inline constexpr UINT kCmdDisableAll = 40014;
 inline constexpr UINT kCmdAlarm = 40015;
@@ -55,8 +50,5 @@ inline constexpr int kVolumeList[ALARM_CHANNELS] = {1019, 1009, 1014, 1024};
 inline constexpr int kTestButton[ALARM_CHANNELS] = {1034, 1035, 1036, 1037};
 inline constexpr int kFileEdit[ALARM_CHANNELS] = {1018, 1008, 1013, 1023};
 inline constexpr int kPickButton[ALARM_CHANNELS] = {1027, 1028, 1029, 1030};
-
-// About box.
-inline constexpr int kAboutVersionLine = 1062;
 
 }  // namespace belvan

@@ -110,12 +110,7 @@ INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
 INT_PTR CALLBACK ClockPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
-      LoadPanelRecordsOnce(panel);
-      // A wake-up start schedules the next one when it is handled; any other start puts
-      // the entry back in agreement with the records, which a run killed in the middle of
-      // a change may have left without one.
-      if (static_cast<PanelStart>(lParam) == PanelStart::Plain) RestoreWakeUp(panel, gAppSettings);
-      KillTimer(panel, IDT_REFRESH);
+      BeginPanel(panel, static_cast<PanelStart>(lParam));
       ApplyPanelFonts(panel, gAppSettings);
       ClockTick(panel, WM_TIMER, 0, 0);
       StartRefreshTimer(panel, ClockTick);
@@ -129,10 +124,6 @@ INT_PTR CALLBACK ClockPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lPar
       BeginWakeUp(panel, NextAlarmChannel(gAppSettings), WakeTimerProc);
       return 0;
 
-    case WM_CLOSE:
-      EndProgram(panel);
-      return 0;
-
     case WM_DESTROY:
       StopPanel(panel);
       ReleasePanelFonts();
@@ -142,12 +133,8 @@ INT_PTR CALLBACK ClockPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_CTLCOLORSTATIC:
       return reinterpret_cast<INT_PTR>(PanelStaticColor(
           reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), gAppSettings));
-    case WM_CTLCOLORDLG:
-      return reinterpret_cast<INT_PTR>(gAppSettings.BackBrush);
-    case WM_ERASEBKGND:
-      return 0;
   }
-  return DefWindowProcW(panel, msg, wParam, lParam);
+  return DefPanelProc(panel, msg, wParam, lParam);
 }
 
 LRESULT ApplyToAllChannels(HWND panel, UINT mode) {

@@ -3,6 +3,7 @@
 #include "aygshell.h"
 #include "clock_ids.h"
 #include "settings_dialogs_resources.h"
+#include "shell_resources_layout.h"
 #include "windows.h"
 
 #include <iterator>
@@ -11,14 +12,15 @@ namespace {
 
 using namespace belvan;
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kPushButton = kChild | BS_PUSHBUTTON | WS_TABSTOP;
+using shell_resource_layout::kCentredText;
+using shell_resource_layout::kChild;
+using shell_resource_layout::kLeftText;
+using shell_resource_layout::kNoId;
+using shell_resource_layout::kPushButton;
+
 // Manual three-state: a click only reports; the program sets the state.
 constexpr DWORD kChannelCheckStyle = kChild | BS_3STATE | WS_TABSTOP;
-constexpr DWORD kLeftText = kChild | SS_LEFT;
 constexpr DWORD kLabelText = kChild | SS_LEFTNOWORDWRAP;
-constexpr DWORD kCentredText = kChild | SS_CENTER;
-constexpr WORD kNoId = 0xFFFF;
 
 // Dialog 104: date, large time, AM/PM and seconds, next-alarm line, Snooze, four rows of
 // channel check box (summary) and label. The texts are replaced at start-up.
@@ -71,73 +73,35 @@ const DialogTemplate kAlarmDialog = {
     WS_POPUP | WS_CAPTION | DS_SETFONT, WS_EX_CAPTIONOKBTN, 0, 0, 140, 162, u"Alarm", 8,
     u"System", kAlarmItems, static_cast<int>(std::size(kAlarmItems))};
 
-// Dialog 103: icon, name, version line (rewritten when the box opens), maker's notice.
 const DialogItemTemplate kAboutItems[] = {
-    {kNoId, u"STATIC", kChild | SS_ICON, 0, 35, 10, 20, 20, MAKEINTRESOURCE(kIconResource)},
-    {kNoId, u"STATIC", kLeftText, 0, 70, 15, 50, 8, u"Belvan"},
-    {kAboutVersionLine, u"STATIC", kCentredText, 0, 0, 30, 135, 15, u"Version 1.00.00"},
-    {kNoId, u"STATIC", kCentredText, 0, 0, 55, 135, 35,
-     u"Alarm clock with four daily alarms\nCopyright (C) Quorlane\nFree to use and to share"},
+    ABOUT_DIALOG_ITEMS(kIconResource, 20, u"Belvan", 50, kAboutVersionLine,
+                       u"Alarm clock with four daily alarms\nCopyright (C) Quorlane\nFree to use and to share"),
 };
 const DialogTemplate kAboutDialog = {
-    WS_POPUP | WS_CAPTION | DS_SETFONT, WS_EX_CAPTIONOKBTN, 0, 0, 135, 135, u"About Belvan", 8,
+    shell_resource_layout::kBoxDialog, WS_EX_CAPTIONOKBTN, 0, 0, 135, 135, u"About Belvan", 8,
     u"System", kAboutItems, static_cast<int>(std::size(kAboutItems))};
 
-// Menu 102: the File and Tool pop-ups the main menu bar drops down, and Alarm...
-const MenuItemTemplate kFileItems[] = {
-    {MF_STRING, kCmdLock, u"Lock", nullptr},
-    {MF_SEPARATOR, 0, nullptr, nullptr},
-    {MF_STRING, kCmdAbout, u"About Belvan", nullptr},
-    {MF_STRING, kCmdExit, u"Exit", nullptr},
-};
+const MenuItemTemplate kFileItems[] = {FILE_MENU_ITEMS(kCmdLock, kCmdAbout, u"About Belvan", kCmdExit)};
 const MenuTemplate kFileMenu = {kFileItems, static_cast<int>(std::size(kFileItems))};
 const MenuItemTemplate kToolItems[] = {
-    {MF_STRING, kCmdEnableAll, u"Enable All", nullptr},
-    {MF_STRING, kCmdDisableAll, u"Disable All", nullptr},
-    {MF_SEPARATOR, 0, nullptr, nullptr},
-    {MF_STRING, kCmdAlarm, u"Alarm...", nullptr},
-    {MF_STRING, kCmdFont, u"Font...", nullptr},
-    {MF_STRING, kCmdOption, u"Option...", nullptr},
+    TOOL_MENU_ITEMS(kCmdEnableAll, u"Enable All", kCmdDisableAll, u"Disable All", kCmdAlarm, kCmdFont, kCmdOption),
 };
 const MenuTemplate kToolMenu = {kToolItems, static_cast<int>(std::size(kToolItems))};
-const MenuItemTemplate kMainMenuItems[] = {
-    {MF_POPUP, 0, u"File", &kFileMenu},
-    {MF_POPUP, 0, u"Tool", &kToolMenu},
-    {MF_STRING, kCmdAlarm, u"Alarm...", nullptr},
-};
+const MenuItemTemplate kMainMenuItems[] = {MAIN_MENU_ITEMS(kFileMenu, kToolMenu, kCmdAlarm)};
 const MenuTemplate kMainMenu = {kMainMenuItems, static_cast<int>(std::size(kMainMenuItems))};
 
-// Menu 113: what the dialogs' Ok/Cancel bar stands for.
-const MenuItemTemplate kOkCancelItems[] = {
-    {MF_STRING, IDOK, u"Ok", nullptr},
-    {MF_STRING, IDCANCEL, u"Cancel", nullptr},
-};
-const MenuTemplate kOkCancelMenu = {kOkCancelItems, static_cast<int>(std::size(kOkCancelItems))};
-
-// Menu bar 102: File and Tool drop-downs, a separator, the Alarm... button.
 const MenuBarButtonTemplate kMainBarButtons[] = {
-    {I_IMAGENONE, kCmdFileButton, TBSTATE_ENABLED, TBSTYLE_DROPDOWN | TBSTYLE_AUTOSIZE,
-     kFileLabelString, 0},
-    {I_IMAGENONE, kCmdToolButton, TBSTATE_ENABLED, TBSTYLE_DROPDOWN | TBSTYLE_AUTOSIZE,
-     kToolLabelString, 1},
-    {I_IMAGENONE, 0, TBSTATE_ENABLED, TBSTYLE_SEP, 0, -1},
-    {I_IMAGENONE, kCmdAlarm, TBSTATE_ENABLED, TBSTYLE_AUTOSIZE, kAlarmLabelString, -1},
+    MAIN_BAR_BUTTONS(kCmdFileButton, kFileLabelString, kCmdToolButton, kToolLabelString, kCmdAlarm,
+                     kAlarmLabelString),
 };
 const MenuBarTemplate kMainBar = {kMainMenuResource, kMainBarButtons,
                                   static_cast<int>(std::size(kMainBarButtons))};
-
-// Menu bar 113: Ok and Cancel of every settings and alarm dialog.
-const MenuBarButtonTemplate kOkCancelButtons[] = {
-    {I_IMAGENONE, IDOK, TBSTATE_ENABLED, TBSTYLE_AUTOSIZE, kOkLabelString, -1},
-    {I_IMAGENONE, IDCANCEL, TBSTATE_ENABLED, TBSTYLE_AUTOSIZE, kCancelLabelString, -1},
-};
+const MenuBarButtonTemplate kOkCancelButtons[] = {OK_CANCEL_BAR_BUTTONS(kOkLabelString, kCancelLabelString)};
 const MenuBarTemplate kOkCancelBar = {kOkCancelMenuResource, kOkCancelButtons,
                                       static_cast<int>(std::size(kOkCancelButtons))};
 
 const StringTemplate kStrings[] = {
-    {kFileLabelString, u"File"},   {kOkLabelString, u"Ok"},
-    {kCancelLabelString, u"Cancel"}, {kAlarmLabelString, u"Alarm..."},
-    {kToolLabelString, u"Tool"},
+    MENU_BAR_STRINGS(kFileLabelString, kToolLabelString, kAlarmLabelString, kOkLabelString, kCancelLabelString),
 };
 
 // The icon's blue, for drivers that draw it as a plain square.
@@ -150,7 +114,7 @@ const ResourceEntry kEntries[] = {
     {RT_DIALOG, kOptionDialogResource, &OptionDialogTemplate, 0},
     {RT_DIALOG, kFontDialogResource, &FontDialogTemplate, 0},
     {RT_MENU, kMainMenuResource, &kMainMenu, 0},
-    {RT_MENU, kOkCancelMenuResource, &kOkCancelMenu, 0},
+    {RT_MENU, kOkCancelMenuResource, &shell_resource_layout::OkCancelMenu, 0},
     {RT_MENUBAR, kMainMenuResource, &kMainBar, 0},
     {RT_MENUBAR, kOkCancelMenuResource, &kOkCancelBar, 0},
     {RT_STRING, 0, kStrings, static_cast<int>(std::size(kStrings))},

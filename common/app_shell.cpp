@@ -2,6 +2,7 @@
 #include "app_shell.h"
 
 #include "program_description.h"
+#include "shell_ids.h"
 
 HINSTANCE hInst = nullptr;
 HWND hwndPanel = nullptr;
@@ -46,7 +47,7 @@ BOOL InitInstance(LPWSTR commandLine, int showCommand) {
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = FrameWndProc;
   wc.hInstance = hInst;
-  wc.hIcon = LoadIconW(hInst, MAKEINTRESOURCE(Program().iconId));
+  wc.hIcon = LoadIconW(hInst, MAKEINTRESOURCE(shell_ids::kIconResource));
   wc.lpszClassName = Program().word;
   RegisterClassW(&wc);
 
@@ -71,7 +72,7 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: {
       activationInfo = SHACTIVATEINFO{};
       activationInfo.cbSize = sizeof(activationInfo);
-      LPCDLGTEMPLATEW panel = LoadDialogTemplate(Program().panelDialogId);
+      LPCDLGTEMPLATEW panel = LoadDialogTemplate(shell_ids::kPanelDialogResource);
       // The kind of start goes on to the panel's WM_INITDIALOG.
       const auto start = reinterpret_cast<INT_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
       hwndPanel = panel ? CreateDialogIndirectParamW(hInst, panel, hwnd, Program().panelProc, start)

@@ -3,6 +3,7 @@
 
 #include "app_shell.h"
 #include "program_description.h"
+#include "shell_ids.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ HWND CreateMenuBarFromResource(HWND owner, UINT resourceId) {
 }  // namespace
 
 HWND CreateMainMenuBar(HWND panel, BOOL locked) {
-  HWND bar = CreateMenuBarFromResource(panel, Program().mainMenuBarId);
+  HWND bar = CreateMenuBarFromResource(panel, shell_ids::kMainMenuResource);
   if (!bar) return nullptr;
   ShowLockState(bar, locked);
   return bar;
@@ -43,7 +44,7 @@ void ShowLockState(HWND menuBar, BOOL locked) {
   HMENU fileMenu = reinterpret_cast<HMENU>(info.lParam);
   CheckMenuItem(fileMenu, Program().lockCommand, MF_BYCOMMAND | (locked ? MF_CHECKED : MF_UNCHECKED));
   // File stays usable so that the lock can be lifted and the program left.
-  SendMessageW(menuBar, TB_ENABLEBUTTON, Program().toolButtonCommand, !locked);
+  SendMessageW(menuBar, TB_ENABLEBUTTON, shell_ids::kCmdToolButton, !locked);
   SendMessageW(menuBar, TB_ENABLEBUTTON, Program().alarmButtonCommand, !locked);
 }
 
@@ -73,7 +74,7 @@ INT_PTR CALLBACK AboutDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
       InitFullScreenDialog(hwnd);
       WCHAR line[64];
       wsprintfW(line, u"Version: %s/%.2f", kProgramVersion, kPlatformVersion);
-      SetDlgItemTextW(hwnd, Program().aboutVersionControl, line);
+      SetDlgItemTextW(hwnd, shell_ids::kAboutVersionLine, line);
       return TRUE;
     }
     case WM_COMMAND:
@@ -87,6 +88,6 @@ INT_PTR CALLBACK AboutDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 }
 
 void ShowAboutBox(HWND panel) {
-  LPCDLGTEMPLATEW about = LoadDialogTemplate(Program().aboutDialogId);
+  LPCDLGTEMPLATEW about = LoadDialogTemplate(shell_ids::kAboutDialogResource);
   if (about) DialogBoxIndirectParamW(hInst, about, panel, AboutDialogProc, 0);
 }

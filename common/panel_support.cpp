@@ -44,6 +44,13 @@ void LoadPanelRecordsOnce(HWND panel) {
   RecordsLoaded = true;
 }
 
+void BeginPanel(HWND panel, PanelStart start) {
+  LoadPanelRecordsOnce(panel);
+  // A run killed in the middle of a change may have left the service without an entry.
+  if (start == PanelStart::Plain) RestoreWakeUp(panel, gAppSettings);
+  KillTimer(panel, IDT_REFRESH);
+}
+
 HWND PanelMenuBar() { return MenuBar; }
 
 namespace {
@@ -104,6 +111,19 @@ bool LocalTimeShifted() {
 }
 
 void EndProgram(HWND panel) { SendMessageW(GetParent(panel), WM_DESTROY, 0, 0); }
+
+INT_PTR DefPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CLOSE:
+      EndProgram(panel);
+      return 0;
+    case WM_CTLCOLORDLG:
+      return reinterpret_cast<INT_PTR>(gAppSettings.BackBrush);
+    case WM_ERASEBKGND:
+      return 0;
+  }
+  return DefWindowProcW(panel, msg, wParam, lParam);
+}
 
 void StopPanel(HWND panel) {
   StopAlarm(panel);

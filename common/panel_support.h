@@ -4,6 +4,7 @@
 // WM_DESTROY.
 #pragma once
 
+#include "app_shell.h"
 #include "settings.h"
 #include "windows.h"
 
@@ -19,6 +20,10 @@ void SendKeepAwakeKey();
 // The first call clears and loads the record (options, then status), creates the main
 // menu bar and fills ModulePath; later calls (the panel made again) do nothing.
 void LoadPanelRecordsOnce(HWND panel);
+// WM_INITDIALOG's shared part: the records loaded once, the wake-up entry put back in
+// agreement with them unless this is a wake-up start (which schedules the next one when it
+// is handled), and the refresh timer stopped until the panel has drawn itself.
+void BeginPanel(HWND panel, PanelStart start);
 // The main menu bar LoadPanelRecordsOnce created; null before and after the panel.
 HWND PanelMenuBar();
 
@@ -36,6 +41,11 @@ void BeginWakeUp(HWND panel, AlarmChannel channel, TIMERPROC wakeProc);
 // Exit and WM_CLOSE: the frame is destroyed, which ends the program. Tearing down only the
 // panel would leave the program running on released records.
 void EndProgram(HWND panel);
+
+// The panel messages both programs answer alike: WM_CLOSE ends the program (EndProgram),
+// the dialog's background is the record's brush and is not erased apart; everything else
+// goes to DefWindowProcW.
+INT_PTR DefPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // WM_DESTROY's shared part: the alarm stopped, every panel timer killed and the menu bar
 // destroyed. The program then releases its fonts and the records.

@@ -1,5 +1,6 @@
 // What the shared code knows of the program it runs in: the numbers, texts, defaults and
-// record fields that differ between the countdown timer and the clock. Each program fills
+// record fields that differ between the countdown timer and the clock (the numbers they
+// share are in shell_ids.h). Each program fills
 // one description and hands it over at start (RunAlarmProgram, app_shell.h); the shared
 // code reads it and calls nothing of the program by name.
 #pragma once
@@ -28,18 +29,12 @@ struct ProgramDescription {
   const WCHAR* word;          // the frame's class name and title, the notice's program name
   ChannelKind channels;
   ProgramFields fields;
-  DLGPROC panelProc;          // the panel's dialog procedure (dialog kPanelDialogId)
+  DLGPROC panelProc;          // the panel's dialog procedure (dialog 104)
   const WCHAR* ringingText;   // the notice's text, "%d" the channel's number 1..4
 
-  // Resources and commands of the frame, the menu bars and the About box.
-  WORD iconId;
-  WORD panelDialogId;
-  WORD aboutDialogId;
-  int aboutVersionControl;
-  UINT mainMenuBarId;
+  // The numbers of the menu bars that differ (the rest are shell_ids.h).
   UINT dialogMenuBarId;
   UINT fileButtonCommand;
-  UINT toolButtonCommand;
   UINT alarmButtonCommand;
   UINT lockCommand;
   UINT stopAllCommand;        // forwarded by the frame to the panel

@@ -6,6 +6,7 @@
 #include "ce_modules.h"
 #include "ce_wm.h"
 #include "engine_test_env.h"
+#include "ticora_description.h"
 #include "volume_fade.h"
 
 namespace engine_test {
@@ -34,6 +35,8 @@ DWORD CurrentVolume() {
 class RealVolumeTest : public testing::Test {
  protected:
   void SetUp() override {
+    // Nothing here differs between the programs: the volume is the same call in both.
+    DescribeProgram(kTicoraProgram);
     ce::ResetWindowManager();
     ce::InstallDriver(ce::DriverOps{});  // real clocks and waits
     ce::ServiceOps services;
