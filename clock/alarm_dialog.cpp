@@ -49,15 +49,9 @@ INT_PTR CALLBACK AlarmDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
       FillAlarmDialog(dialog, gAppSettings);
       return TRUE;
 
-    case WM_ACTIVATE:
-      // Back from a player a test started: its volume goes.
-      if (LOWORD(wParam) != WA_INACTIVE) RestoreAlarmVolume(dialog);
-      return 0;
-
-    case WM_COMMAND: {
-      int id = LOWORD(wParam);
-      // The bar's buttons, the Done button and Enter come with any notification code.
-      if (id == IDOK) {
+    case WM_COMMAND:
+      // The bar's Ok, the Done button and Enter come with any notification code.
+      if (LOWORD(wParam) == IDOK) {
         // The alarm times are status, the rest options: both are saved.
         ReadAlarmDialog(dialog, gAppSettings);
         SaveStatus(gAppSettings);
@@ -65,15 +59,9 @@ INT_PTR CALLBACK AlarmDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
         EndAlarmDialog(dialog, IDOK);
         return 0;
       }
-      if (id == IDCANCEL) {
-        EndAlarmDialog(dialog, IDCANCEL);
-        return 0;
-      }
-      if (AnswerAlarmRowCommand(dialog, kChannelControls, wParam, lParam)) return 0;
       break;
-    }
   }
-  return DefWindowProcW(dialog, msg, wParam, lParam);
+  return DefAlarmDialogProc(dialog, kChannelControls, msg, wParam, lParam);
 }
 
 }  // namespace belvan

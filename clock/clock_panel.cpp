@@ -73,12 +73,6 @@ INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
   }
 
   switch (id) {
-    case kCmdAbout:
-      ShowAboutBox(panel);
-      return 0;
-    case kCmdExit:
-      EndProgram(panel);
-      return 0;
     case kCmdOption:
       if (StopAlarmAndRunDialog(panel, kOptionDialogResource, OptionDialogProc)) {
         ApplyToAllChannels(panel, CMD_SETTINGS_CHANGED);
@@ -102,7 +96,7 @@ INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
         ApplyPanelFonts(panel, gAppSettings);
       return 0;
   }
-  return DefWindowProcW(panel, WM_COMMAND, wParam, lParam);
+  return DefPanelProc(panel, WM_COMMAND, wParam, lParam);
 }
 
 }  // namespace

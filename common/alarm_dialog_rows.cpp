@@ -87,3 +87,21 @@ void EndAlarmDialog(HWND dialog, INT_PTR result) {
   RestoreAlarmVolume(dialog);
   EndDialogWithBar(dialog, result);
 }
+
+INT_PTR DefAlarmDialogProc(HWND dialog, const AlarmChannelControls& controls, UINT msg,
+                           WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) RestoreAlarmVolume(dialog);
+      return 0;
+    case WM_COMMAND:
+      // The bar's Cancel and Esc come with any notification code.
+      if (LOWORD(wParam) == IDCANCEL) {
+        EndAlarmDialog(dialog, IDCANCEL);
+        return 0;
+      }
+      if (AnswerAlarmRowCommand(dialog, controls, wParam, lParam)) return 0;
+      break;
+  }
+  return DefWindowProcW(dialog, msg, wParam, lParam);
+}

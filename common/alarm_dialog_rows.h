@@ -35,3 +35,9 @@ bool AnswerAlarmRowCommand(HWND dialog, const AlarmChannelControls& controls, WP
 
 // Ok or Cancel: the volume of a test put back, the bar destroyed, the dialog ended.
 void EndAlarmDialog(HWND dialog, INT_PTR result);
+
+// The messages both Alarm dialogs answer alike: back from a player a test started, its
+// volume goes; Cancel ends the dialog; a row's commands (AnswerAlarmRowCommand); anything
+// else goes to DefWindowProcW. Each program answers WM_INITDIALOG and Ok itself.
+INT_PTR DefAlarmDialogProc(HWND dialog, const AlarmChannelControls& controls, UINT msg,
+                           WPARAM wParam, LPARAM lParam);

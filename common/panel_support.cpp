@@ -5,6 +5,7 @@
 #include "app_shell.h"
 #include "menu_bar.h"
 #include "panel_timers.h"
+#include "shell_ids.h"
 #include "wakeup.h"
 
 namespace {
@@ -117,6 +118,16 @@ INT_PTR DefPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       EndProgram(panel);
       return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == shell_ids::kCmdAbout) {
+        ShowAboutBox(panel);
+        return 0;
+      }
+      if (LOWORD(wParam) == shell_ids::kCmdExit) {
+        EndProgram(panel);
+        return 0;
+      }
+      break;
     case WM_CTLCOLORDLG:
       return reinterpret_cast<INT_PTR>(gAppSettings.BackBrush);
     case WM_ERASEBKGND:

@@ -42,9 +42,9 @@ void BeginWakeUp(HWND panel, AlarmChannel channel, TIMERPROC wakeProc);
 // panel would leave the program running on released records.
 void EndProgram(HWND panel);
 
-// The panel messages both programs answer alike: WM_CLOSE ends the program (EndProgram),
-// the dialog's background is the record's brush and is not erased apart; everything else
-// goes to DefWindowProcW.
+// The panel messages both programs answer alike: WM_CLOSE and Exit end the program
+// (EndProgram), About... shows the About box, the dialog's background is the record's
+// brush and is not erased apart; everything else goes to DefWindowProcW.
 INT_PTR DefPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // WM_DESTROY's shared part: the alarm stopped, every panel timer killed and the menu bar
