@@ -1,9 +1,10 @@
-// Belvan's resources: the panel, the Alarm, Option, Font and About dialogs, the menus, menu bars,
-// string table and icon, as the tables the layer reads (belvan::Resources).
+// Belvan's resources: its panel and Alarm dialog, the Option and Font dialogs, the icon and
+// the shell's resources with its own numbers and names (ShellResources), as the table the
+// layer reads (belvan::Resources).
 #include "aygshell.h"
 #include "clock_ids.h"
 #include "settings_dialogs_resources.h"
-#include "shell_resources_layout.h"
+#include "shell_resources.h"
 #include "windows.h"
 
 #include <iterator>
@@ -12,12 +13,11 @@ namespace {
 
 using namespace belvan;
 
-using shell_resource_layout::kCentredText;
-using shell_resource_layout::kChild;
-using shell_resource_layout::kLeftText;
-using shell_resource_layout::kNoId;
-using shell_resource_layout::kPushButton;
-
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kPushButton = kChild | BS_PUSHBUTTON | WS_TABSTOP;
+constexpr DWORD kLeftText = kChild | SS_LEFT;
+constexpr DWORD kCentredText = kChild | SS_CENTER;
+constexpr WORD kNoId = 0xFFFF;
 // Manual three-state: a click only reports; the program sets the state.
 constexpr DWORD kChannelCheckStyle = kChild | BS_3STATE | WS_TABSTOP;
 constexpr DWORD kLabelText = kChild | SS_LEFTNOWORDWRAP;
@@ -73,59 +73,44 @@ const DialogTemplate kAlarmDialog = {
     WS_POPUP | WS_CAPTION | DS_SETFONT, WS_EX_CAPTIONOKBTN, 0, 0, 140, 162, u"Alarm", 8,
     u"System", kAlarmItems, static_cast<int>(std::size(kAlarmItems))};
 
-const DialogItemTemplate kAboutItems[] = {
-    ABOUT_DIALOG_ITEMS(kIconResource, 20, u"Belvan", 50, kAboutVersionLine,
-                       u"Alarm clock with four daily alarms\nCopyright (C) Quorlane\nFree to use and to share"),
-};
-const DialogTemplate kAboutDialog = {
-    shell_resource_layout::kBoxDialog, WS_EX_CAPTIONOKBTN, 0, 0, 135, 135, u"About Belvan", 8,
-    u"System", kAboutItems, static_cast<int>(std::size(kAboutItems))};
-
-const MenuItemTemplate kFileItems[] = {FILE_MENU_ITEMS(kCmdLock, kCmdAbout, u"About Belvan", kCmdExit)};
-const MenuTemplate kFileMenu = {kFileItems, static_cast<int>(std::size(kFileItems))};
-const MenuItemTemplate kToolItems[] = {
-    TOOL_MENU_ITEMS(kCmdEnableAll, u"Enable All", kCmdDisableAll, u"Disable All", kCmdAlarm, kCmdFont, kCmdOption),
-};
-const MenuTemplate kToolMenu = {kToolItems, static_cast<int>(std::size(kToolItems))};
-const MenuItemTemplate kMainMenuItems[] = {MAIN_MENU_ITEMS(kFileMenu, kToolMenu, kCmdAlarm)};
-const MenuTemplate kMainMenu = {kMainMenuItems, static_cast<int>(std::size(kMainMenuItems))};
-
-const MenuBarButtonTemplate kMainBarButtons[] = {
-    MAIN_BAR_BUTTONS(kCmdFileButton, kFileLabelString, kCmdToolButton, kToolLabelString, kCmdAlarm,
-                     kAlarmLabelString),
-};
-const MenuBarTemplate kMainBar = {kMainMenuResource, kMainBarButtons,
-                                  static_cast<int>(std::size(kMainBarButtons))};
-const MenuBarButtonTemplate kOkCancelButtons[] = {OK_CANCEL_BAR_BUTTONS(kOkLabelString, kCancelLabelString)};
-const MenuBarTemplate kOkCancelBar = {kOkCancelMenuResource, kOkCancelButtons,
-                                      static_cast<int>(std::size(kOkCancelButtons))};
-
-const StringTemplate kStrings[] = {
-    MENU_BAR_STRINGS(kFileLabelString, kToolLabelString, kAlarmLabelString, kOkLabelString, kCancelLabelString),
+// The About box, menu 102, the bars and their labels (ShellResources), with Belvan's own.
+const ShellResourceValues kShellValues = {
+    .name = u"Belvan",
+    .notice = u"Alarm clock with four daily alarms\nCopyright (C) Quorlane\nFree to use and to share",
+    .iconWidth = 20,
+    .nameWidth = 50,
+    .okCancelMenu = kOkCancelMenuResource,
+    .fileButton = kCmdFileButton,
+    .lockCommand = kCmdLock,
+    .allOnCommand = kCmdEnableAll,
+    .allOnText = u"Enable All",
+    .allOffCommand = kCmdDisableAll,
+    .allOffText = u"Disable All",
+    .alarmCommand = kCmdAlarm,
+    .fontCommand = kCmdFont,
+    .fileLabel = kFileLabelString,
+    .toolLabel = kToolLabelString,
+    .alarmLabel = kAlarmLabelString,
+    .okLabel = kOkLabelString,
+    .cancelLabel = kCancelLabelString,
 };
 
 // The icon's blue, for drivers that draw it as a plain square.
 const IconTemplate kIcon = {u"belvan", RGB(0x2E, 0x6C, 0xB8)};
 
-const ResourceEntry kEntries[] = {
-    {RT_DIALOG, kPanelDialogResource, &kPanelDialog, 0},
-    {RT_DIALOG, kAlarmDialogResource, &kAlarmDialog, 0},
-    {RT_DIALOG, kAboutDialogResource, &kAboutDialog, 0},
-    {RT_DIALOG, kOptionDialogResource, &OptionDialogTemplate, 0},
-    {RT_DIALOG, kFontDialogResource, &FontDialogTemplate, 0},
-    {RT_MENU, kMainMenuResource, &kMainMenu, 0},
-    {RT_MENU, kOkCancelMenuResource, &shell_resource_layout::OkCancelMenu, 0},
-    {RT_MENUBAR, kMainMenuResource, &kMainBar, 0},
-    {RT_MENUBAR, kOkCancelMenuResource, &kOkCancelBar, 0},
-    {RT_STRING, 0, kStrings, static_cast<int>(std::size(kStrings))},
-    {RT_GROUP_ICON, kIconResource, &kIcon, 0},
-};
-const ResourceTable kTable = {kEntries, static_cast<int>(std::size(kEntries))};
-
 }  // namespace
 
 namespace belvan {
 
-const ResourceTable& Resources() { return kTable; }
+const ResourceTable& Resources() {
+  static const ShellResources resources(kShellValues, {
+      {RT_DIALOG, kPanelDialogResource, &kPanelDialog, 0},
+      {RT_DIALOG, kAlarmDialogResource, &kAlarmDialog, 0},
+      {RT_DIALOG, kOptionDialogResource, &OptionDialogTemplate, 0},
+      {RT_DIALOG, kFontDialogResource, &FontDialogTemplate, 0},
+      {RT_GROUP_ICON, kIconResource, &kIcon, 0},
+  });
+  return resources.Table();
+}
 
 }  // namespace belvan

@@ -1,8 +1,9 @@
-// Ticora's resources: the panel, the Alarm, Option, Font and About dialogs, the menus,
-// menu bars, string table and icon, as the tables the layer reads (ticora::Resources).
+// Ticora's resources: its panel and Alarm dialog, the Option and Font dialogs, the icon and
+// the shell's resources with its own numbers and names (ShellResources), as the table the
+// layer reads (ticora::Resources).
 #include "aygshell.h"
 #include "settings_dialogs_resources.h"
-#include "shell_resources_layout.h"
+#include "shell_resources.h"
 #include "timer_ids.h"
 #include "windows.h"
 
@@ -12,12 +13,11 @@ namespace {
 
 using namespace ticora;
 
-using shell_resource_layout::kCentredText;
-using shell_resource_layout::kChild;
-using shell_resource_layout::kLeftText;
-using shell_resource_layout::kNoId;
-using shell_resource_layout::kPushButton;
-
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kPushButton = kChild | BS_PUSHBUTTON | WS_TABSTOP;
+constexpr DWORD kLeftText = kChild | SS_LEFT;
+constexpr DWORD kCentredText = kChild | SS_CENTER;
+constexpr WORD kNoId = 0xFFFF;
 constexpr DWORD kDurationList = kChild | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP;
 // Manual three-state: a click only reports; the program sets the state.
 constexpr DWORD kChannelCheckStyle = kChild | BS_3STATE | BS_RIGHT | BS_VCENTER | WS_TABSTOP;
@@ -88,59 +88,44 @@ const DialogTemplate kAlarmDialog = {
     WS_POPUP | WS_CAPTION | DS_SETFONT, WS_EX_CAPTIONOKBTN, 0, 0, 140, 162, u"Alarm", 8,
     u"System", kAlarmItems, static_cast<int>(std::size(kAlarmItems))};
 
-const DialogItemTemplate kAboutItems[] = {
-    ABOUT_DIALOG_ITEMS(kIconResource, 21, u"Ticora", 45, kAboutVersionLine,
-                       u"Four-channel countdown timer\nCopyright (C) Quorlane\nFree to use and to share"),
-};
-const DialogTemplate kAboutDialog = {
-    shell_resource_layout::kBoxDialog, WS_EX_CAPTIONOKBTN, 0, 0, 135, 135, u"About Ticora", 8,
-    u"System", kAboutItems, static_cast<int>(std::size(kAboutItems))};
-
-const MenuItemTemplate kFileItems[] = {FILE_MENU_ITEMS(kCmdLock, kCmdAbout, u"About Ticora", kCmdExit)};
-const MenuTemplate kFileMenu = {kFileItems, static_cast<int>(std::size(kFileItems))};
-const MenuItemTemplate kToolItems[] = {
-    TOOL_MENU_ITEMS(kCmdStartAll, u"Start All", kCmdStopAll, u"Stop All", kCmdAlarm, kCmdFont, kCmdOption),
-};
-const MenuTemplate kToolMenu = {kToolItems, static_cast<int>(std::size(kToolItems))};
-const MenuItemTemplate kMainMenuItems[] = {MAIN_MENU_ITEMS(kFileMenu, kToolMenu, kCmdAlarm)};
-const MenuTemplate kMainMenu = {kMainMenuItems, static_cast<int>(std::size(kMainMenuItems))};
-
-const MenuBarButtonTemplate kMainBarButtons[] = {
-    MAIN_BAR_BUTTONS(kCmdFileButton, kFileLabelString, kCmdToolButton, kToolLabelString, kCmdAlarm,
-                     kAlarmLabelString),
-};
-const MenuBarTemplate kMainBar = {kMainMenuResource, kMainBarButtons,
-                                  static_cast<int>(std::size(kMainBarButtons))};
-const MenuBarButtonTemplate kOkCancelButtons[] = {OK_CANCEL_BAR_BUTTONS(kOkLabelString, kCancelLabelString)};
-const MenuBarTemplate kOkCancelBar = {kOkCancelMenuResource, kOkCancelButtons,
-                                      static_cast<int>(std::size(kOkCancelButtons))};
-
-const StringTemplate kStrings[] = {
-    MENU_BAR_STRINGS(kFileLabelString, kToolLabelString, kAlarmLabelString, kOkLabelString, kCancelLabelString),
+// The About box, menu 102, the bars and their labels (ShellResources), with Ticora's own.
+const ShellResourceValues kShellValues = {
+    .name = u"Ticora",
+    .notice = u"Four-channel countdown timer\nCopyright (C) Quorlane\nFree to use and to share",
+    .iconWidth = 21,
+    .nameWidth = 45,
+    .okCancelMenu = kOkCancelMenuResource,
+    .fileButton = kCmdFileButton,
+    .lockCommand = kCmdLock,
+    .allOnCommand = kCmdStartAll,
+    .allOnText = u"Start All",
+    .allOffCommand = kCmdStopAll,
+    .allOffText = u"Stop All",
+    .alarmCommand = kCmdAlarm,
+    .fontCommand = kCmdFont,
+    .fileLabel = kFileLabelString,
+    .toolLabel = kToolLabelString,
+    .alarmLabel = kAlarmLabelString,
+    .okLabel = kOkLabelString,
+    .cancelLabel = kCancelLabelString,
 };
 
 // The icon's amber, for drivers that draw it as a plain square.
 const IconTemplate kIcon = {u"ticora", RGB(0xE0, 0x8A, 0x1E)};
 
-const ResourceEntry kEntries[] = {
-    {RT_DIALOG, kPanelDialogResource, &kPanelDialog, 0},
-    {RT_DIALOG, kAlarmDialogResource, &kAlarmDialog, 0},
-    {RT_DIALOG, kAboutDialogResource, &kAboutDialog, 0},
-    {RT_DIALOG, kOptionDialogResource, &OptionDialogTemplate, 0},
-    {RT_DIALOG, kFontDialogResource, &FontDialogTemplate, 0},
-    {RT_MENU, kMainMenuResource, &kMainMenu, 0},
-    {RT_MENU, kOkCancelMenuResource, &shell_resource_layout::OkCancelMenu, 0},
-    {RT_MENUBAR, kMainMenuResource, &kMainBar, 0},
-    {RT_MENUBAR, kOkCancelMenuResource, &kOkCancelBar, 0},
-    {RT_STRING, 0, kStrings, static_cast<int>(std::size(kStrings))},
-    {RT_GROUP_ICON, kIconResource, &kIcon, 0},
-};
-const ResourceTable kTable = {kEntries, static_cast<int>(std::size(kEntries))};
-
 }  // namespace
 
 namespace ticora {
 
-const ResourceTable& Resources() { return kTable; }
+const ResourceTable& Resources() {
+  static const ShellResources resources(kShellValues, {
+      {RT_DIALOG, kPanelDialogResource, &kPanelDialog, 0},
+      {RT_DIALOG, kAlarmDialogResource, &kAlarmDialog, 0},
+      {RT_DIALOG, kOptionDialogResource, &OptionDialogTemplate, 0},
+      {RT_DIALOG, kFontDialogResource, &FontDialogTemplate, 0},
+      {RT_GROUP_ICON, kIconResource, &kIcon, 0},
+  });
+  return resources.Table();
+}
 
 }  // namespace ticora
