@@ -4,6 +4,7 @@
 // Alarm, Option and Font dialogs, icon); the whole table comes back.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "ceresource.h"
