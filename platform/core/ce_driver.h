@@ -107,6 +107,9 @@ void UnwatchDescriptor(int fd);
 // The descriptors being watched, for the driver's wait (poll) and its dispatch.
 std::vector<int> WatchedDescriptors();
 void DescriptorReadable(int fd);
+// The monotonic time the earliest timer is due (-1: none runs), for a driver that serves
+// the timers from an event loop of its own while the core's wait cannot return.
+int64_t NextTimerDueMs();
 
 // A line the layer adds under the text of every alarm notice while it holds (an alarm that
 // cannot be heard); the notices up are shown again with it. Empty takes it away.

@@ -44,6 +44,11 @@ bool NextTimerDue(int64_t* due) {
   return true;
 }
 
+int64_t NextTimerDueMs() {
+  int64_t due = -1;
+  return NextTimerDue(&due) ? due : -1;
+}
+
 bool TakeDueTimer(MSG* msg) {
   Timer* t = EarliestTimer();
   if (!t) return false;

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 #include "aygshell.h"
 #include "qt_button_views.h"
 #include "qt_edit_views.h"
@@ -315,6 +317,86 @@ TEST_F(QtInput, ModalDialogLoopKeepsTheOwnersTimersRunning) {
   KillTimer(owner, 7);
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_GE(g_ownerTicks, 3);
+}
+
+namespace {
+
+INT_PTR g_modalOverMenu = 0;
+// A timer that runs a modal dialog of the core while a drop-down is open; the dialog
+// ends once the owner's timer has fired three more times, and the program then ends.
+void OpenModalOverTheMenu(HWND owner, UINT, UINT_PTR id, DWORD) {
+  KillTimer(owner, id);
+  g_ownerTicks = 0;
+  g_modalOverMenu = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCE(kModalDialog), owner, DoneDialogProc, 1);
+  PostQuitMessage(6);
+}
+
+// Opens the File drop-down of `dialog` from the keyboard, calls `act` once it is open,
+// and runs the program's loop until its quit; returns the quit's code. Should the core
+// not be served, the menu is closed after a while and the code is 99.
+WPARAM RunWithFileMenuOpen(HWND dialog, std::function<void()> act) {
+  QMenu* file = StripButton(dialog, QStringLiteral("File"))->menu();
+  WhenReady([file] { return file->isVisible(); }, std::move(act));
+  QTimer::singleShot(5000, file, [file] {
+    if (file->isVisible()) file->hide();
+    PostQuitMessage(99);
+  });
+  QTest::keyClick(ce::qt::DesktopWindowOf(dialog), Qt::Key_F10);
+  MSG msg{};
+  while (GetMessageW(&msg, nullptr, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return msg.wParam;
+}
+
+}  // namespace
+
+// A drop-down runs an event loop of Qt's own while it is open: the core's timers, posted
+// messages and watched descriptors go on being served there, and a quit closes it and
+// reaches the program's loop. A timer may run a modal dialog of the core from there: it
+// takes the focus, which closes the menu, and the owner's timers go on under it.
+TEST_F(QtInput, AnOpenDropDownKeepsTheCoreServed) {
+  HWND dialog = ShowControlsDialog();
+  ASSERT_NE(AddMenuBar(dialog, kMainBar), nullptr);
+  Pump();
+  QMenu* file = StripButton(dialog, QStringLiteral("File"))->menu();
+  ASSERT_NE(file, nullptr);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  bool readWhileOpen = false;
+  ce::WatchDescriptor(fds[0], [&] {
+    char c = 0;
+    if (read(fds[0], &c, 1) == 1) readWhileOpen = file->isVisible();
+  });
+  constexpr int kPosted = 4242;
+  g_ownerTicks = 0;
+  SetTimer(dialog, 7, 5, CountOwnerTick);
+  Recorded().seen.clear();
+  bool servedWhileOpen = false;
+  const WPARAM quit = RunWithFileMenuOpen(dialog, [&] {
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kPosted, BN_CLICKED), 0);
+    g_ownerTicks = 0;
+    WhenReady([&] { return readWhileOpen && !CodesFor(kPosted).empty() && g_ownerTicks >= 3; }, [&] {
+      servedWhileOpen = file->isVisible();
+      PostQuitMessage(5);
+    });
+  });
+  EXPECT_TRUE(servedWhileOpen) << "timer, posted message or descriptor not served under the open menu";
+  EXPECT_EQ(quit, 5u) << "the quit did not close the menu and reach the program's loop";
+  EXPECT_FALSE(file->isVisible());
+
+  g_modalOverMenu = 0;
+  EXPECT_EQ(RunWithFileMenuOpen(dialog, [dialog] { SetTimer(dialog, 8, 20, OpenModalOverTheMenu); }), 6u);
+  EXPECT_EQ(g_modalOverMenu, IDCANCEL) << "the modal dialog did not end by the owner's timer";
+  EXPECT_FALSE(file->isVisible());
+
+  KillTimer(dialog, 7);
+  ce::UnwatchDescriptor(fds[0]);
+  Pump();
+  close(fds[0]);
+  close(fds[1]);
 }
 
 TEST_F(QtInput, ClosingADesktopWindowAsksTheCore) {

@@ -85,7 +85,7 @@ bool InitQt(int argc, char** argv) {
 
 void ShutdownQt() {
   qt::ForgetAllWindows();
-  qt::StopWatchingDescriptors();
+  qt::StopEventWait();
   delete g_app;
   g_app = nullptr;
 }
