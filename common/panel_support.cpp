@@ -2,6 +2,7 @@
 #include "panel_support.h"
 
 #include "alarm_sound.h"
+#include "alarm_volume_mark.h"
 #include "app_shell.h"
 #include "menu_bar.h"
 #include "panel_timers.h"
@@ -37,6 +38,7 @@ void SendKeepAwakeKey() { keybd_event(VK_RSHIFT, 0, KEYEVENTF_KEYUP | KEYEVENTF_
 void LoadPanelRecordsOnce(HWND panel) {
   if (RecordsLoaded) return;
   ClearSettings(gAppSettings);
+  RestoreVolumeLeftByAlarm();
   LoadOptions(gAppSettings);
   LoadStatus(gAppSettings);
   MenuBar = CreateMainMenuBar(panel, gAppSettings.LockAlarmEnable);

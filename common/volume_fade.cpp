@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "alarm_volume_mark.h"
 #include "panel_timers.h"
 
 DWORD FadeLevels[FADE_LEVEL_COUNT];
@@ -25,23 +26,35 @@ DWORD BothChannels(DWORD level) { return level | level << 16; }
 
 // Keeps the volume found before the alarm, once; a volume saved earlier and not yet put
 // back is never overwritten. A volume that could not be read is not held, so a restore
-// never sets a made-up level.
-void SaveVolumeOnce() {
-  if (SavedVolumeHeld || !RestoreWanted) return;
+// never sets a made-up level. True when it was saved now.
+bool SaveVolumeOnce() {
+  if (SavedVolumeHeld || !RestoreWanted) return false;
   DWORD current = 0;
-  if (waveOutGetVolume(nullptr, &current) != MMSYSERR_NOERROR) return;
+  if (waveOutGetVolume(nullptr, &current) != MMSYSERR_NOERROR) return false;
   SavedVolume = current;
   SavedVolumeHeld = 1;
+  return true;
 }
 
 // One channel's 128 interpolated levels; a small rise has step 1 and may pass the top,
 // where it stays at 0xFFFF.
-void FillFadeChannel(int min, int max, int shift) {
+void FillFadeChannel(DWORD (&levels)[FADE_LEVEL_COUNT], int min, int max, int shift) {
   int step = (max - min) / 128;
   if (step == 0) step = 1;
   for (int i = 0; i < 128; ++i) {
     int level = std::clamp(min + i * step, 0, 0xFFFF);
-    FadeLevels[i] |= static_cast<DWORD>(level) << shift;
+    levels[i] |= static_cast<DWORD>(level) << shift;
+  }
+}
+
+// The volume an alarm sets by its mode; a fade's first level.
+DWORD ModeVolume(const AppSettings& settings, int channel, LONG mode) {
+  switch (mode) {
+    case ALARM_VOLUME_MINIMUM:
+    case ALARM_VOLUME_FADEIN: return settings.AlarmMinVolume;
+    case ALARM_VOLUME_MAXIMUM: return settings.AlarmMaxVolume;
+    case ALARM_VOLUME_GETNOW: return settings.AlarmCurrentVolume[channel];
+    default: return BothChannels((mode - ALARM_VOLUME_LEVEL0) * kLevelStep);
   }
 }
 
@@ -71,13 +84,12 @@ void ApplyAlarmVolume(HWND hwnd, const AppSettings& settings) {
   RestoreWanted = IsWaveFileName(settings.AlarmFile[channel]) || !settings.VolumePersistent;
   SaveVolumeOnce();
 
-  switch (mode) {
-    case ALARM_VOLUME_MINIMUM: waveOutSetVolume(nullptr, settings.AlarmMinVolume); break;
-    case ALARM_VOLUME_MAXIMUM: waveOutSetVolume(nullptr, settings.AlarmMaxVolume); break;
-    case ALARM_VOLUME_FADEIN: StartVolumeFade(hwnd, settings); break;
-    case ALARM_VOLUME_GETNOW: waveOutSetVolume(nullptr, settings.AlarmCurrentVolume[channel]); break;
-    default: waveOutSetVolume(nullptr, BothChannels((mode - ALARM_VOLUME_LEVEL0) * kLevelStep)); break;
-  }
+  const DWORD volume = ModeVolume(settings, channel, mode);
+  // Noted before the change: a kill right after it still finds what to put back.
+  const DWORD top = mode == ALARM_VOLUME_FADEIN ? settings.AlarmMaxVolume : volume;
+  if (SavedVolumeHeld) NoteAlarmVolume(SavedVolume, volume, top);
+  if (mode == ALARM_VOLUME_FADEIN) StartVolumeFade(hwnd, settings);
+  else waveOutSetVolume(nullptr, volume);
 }
 
 void RestoreAlarmVolume(HWND hwnd) {
@@ -86,16 +98,21 @@ void RestoreAlarmVolume(HWND hwnd) {
     // Lets the sound device settle after the stop before the volume jumps back.
     Sleep(100);
     waveOutSetVolume(nullptr, SavedVolume);
+    ForgetAlarmVolume();
   }
   SavedVolumeHeld = 0;
 }
 
+void BuildFadeLevels(DWORD minVolume, DWORD maxVolume, DWORD (&levels)[FADE_LEVEL_COUNT]) {
+  for (DWORD& level : levels) level = 0;
+  FillFadeChannel(levels, LOWORD(minVolume), LOWORD(maxVolume), 0);
+  FillFadeChannel(levels, HIWORD(minVolume), HIWORD(maxVolume), 16);
+  levels[128] = maxVolume;
+}
+
 void StartVolumeFade(HWND hwnd, const AppSettings& settings) {
   CancelVolumeFade(hwnd);
-  for (DWORD& level : FadeLevels) level = 0;
-  FillFadeChannel(LOWORD(settings.AlarmMinVolume), LOWORD(settings.AlarmMaxVolume), 0);
-  FillFadeChannel(HIWORD(settings.AlarmMinVolume), HIWORD(settings.AlarmMaxVolume), 16);
-  FadeLevels[128] = settings.AlarmMaxVolume;
+  BuildFadeLevels(settings.AlarmMinVolume, settings.AlarmMaxVolume, FadeLevels);
 
   // A fade shorter than a second would ask for a zero-period timer.
   int64_t seconds = std::max<LONG>(settings.AlarmFadeinSec, 1);
@@ -113,7 +130,7 @@ void CancelVolumeFade(HWND hwnd) {
 }
 
 void CALLBACK FadeStepProc(HWND hwnd, UINT msg, UINT_PTR id, DWORD time) {
-  SaveVolumeOnce();
+  if (SaveVolumeOnce()) NoteAlarmVolume(SavedVolume, FadeLevels[0], FadeLevels[128]);
   waveOutSetVolume(nullptr, FadeLevels[FadePos]);
   if (FadePos < 128) {
     ++FadePos;

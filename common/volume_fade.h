@@ -36,6 +36,8 @@ void LowerCaseFileName(LPWSTR out, LPCWSTR file);
 void ApplyAlarmVolume(HWND hwnd, const AppSettings& settings);
 // Cancels a running fade and sets back a saved volume.
 void RestoreAlarmVolume(HWND hwnd);
+// The fade's 129 levels from `minVolume` up to `maxVolume`.
+void BuildFadeLevels(DWORD minVolume, DWORD maxVolume, DWORD (&levels)[FADE_LEVEL_COUNT]);
 // Builds FadeLevels and starts IDT_FADE_STEP; the first level is set at once.
 void StartVolumeFade(HWND hwnd, const AppSettings& settings);
 void CancelVolumeFade(HWND hwnd);

@@ -59,6 +59,8 @@ bool AnswerInformationRequest(int argc, char** argv) {
 
 int RunWinMain(const std::u16string& commandLine) {
   // WinMain may keep the pointer for the life of the run; keep one buffer per start.
+  // Per start: a headless cold start is a forked child, which needs a pipe of its own.
+  WatchEndSignals();
   std::u16string buffer = commandLine;
   buffer.push_back(u'\0');
   HINSTANCE instance = GetModuleHandleW(nullptr);

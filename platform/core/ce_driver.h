@@ -115,6 +115,23 @@ int64_t NextTimerDueMs();
 // cannot be heard); the notices up are shown again with it. Empty takes it away.
 void SetAlarmNoticeNote(const std::u16string& note);
 
+// Ending on SIGTERM, SIGHUP or SIGINT as the program's Exit does: WatchEndSignals (once per
+// process, again in a forked child) installs the handler and watches its pipe. Once a signal
+// came, EndRequested is true: every modal loop cancels itself when it next has control, and
+// the outermost GetMessageW posts WM_CLOSE to the top-level windows (CloseWindowsAtEnd).
+// A driver's own modal loop holds a ModalLoopScope so the windows under it are left alone
+// until it has ended.
+void WatchEndSignals();
+bool EndRequested();
+int EndSignal();  // the signal's number, 0 before one came
+void CloseWindowsAtEnd();
+struct ModalLoopScope {
+  ModalLoopScope();
+  ~ModalLoopScope();
+  ModalLoopScope(const ModalLoopScope&) = delete;
+  ModalLoopScope& operator=(const ModalLoopScope&) = delete;
+};
+
 // The program's resource table (FindResourceW, LoadStringW...); none until installed.
 // The program's entry installs it (program_entry.h); tests with resources install theirs.
 void InstallResources(const ResourceTable& table);

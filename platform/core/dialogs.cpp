@@ -11,6 +11,7 @@ struct ModalRun {
   HWND dialog = nullptr;
   bool ended = false;
   INT_PTR result = 0;
+  bool cancelledAtEnd = false;
 };
 
 std::vector<ModalRun> g_modal;
@@ -19,6 +20,15 @@ ModalRun* FindRun(HWND dialog) {
   for (ModalRun& r : g_modal)
     if (HandleValue(r.dialog) == HandleValue(dialog)) return &r;
   return nullptr;
+}
+
+// The program is ending on a signal: the dialog's own Cancel runs (it may put back what it
+// changed), and a dialog that takes no Cancel is ended as cancelled.
+void CancelAtEnd(ModalRun& run, HWND dlg) {
+  run.cancelledAtEnd = true;
+  SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  ModalRun* still = FindRun(dlg);
+  if (FindWindowRecord(dlg) && still && !still->ended) EndDialog(dlg, IDCANCEL);
 }
 
 struct DialogPrepare {
@@ -185,6 +195,10 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE, LPCDLGTEMPLATEW tmpl, HWND parent, DL
     for (;;) {
       ModalRun& run = g_modal[depth - 1];
       if (run.ended || !FindWindowRecord(dlg)) break;
+      if (EndRequested() && !run.cancelledAtEnd) {
+        CancelAtEnd(run, dlg);
+        continue;
+      }
       MSG m;
       if (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) {

@@ -2,6 +2,8 @@
 // typo near the end does not surface after minutes of virtual time.
 #include "script.h"
 
+#include <signal.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -156,6 +158,15 @@ struct LineParser {
     if (word == "answer") {
       cmd.kind = CommandKind::Answer;
       return Id("button id", 0, 65535, &cmd.id) && End();
+    }
+    if (word == "signal") {
+      cmd.kind = CommandKind::Signal;
+      const std::string name = NextWord(&rest);
+      if (name == "TERM") cmd.id = SIGTERM;
+      else if (name == "HUP") cmd.id = SIGHUP;
+      else if (name == "INT") cmd.id = SIGINT;
+      else return Fail("bad signal \"" + name + "\" (want TERM, HUP or INT)");
+      return End();
     }
     if (word == "wait") {
       cmd.kind = CommandKind::Wait;

@@ -27,6 +27,7 @@ enum class CommandKind {
   ShowLog,
   Expect,        // `id`, `text`
   ExpectLog,     // `text`
+  Signal,        // `id` is the signal's number (SIGTERM, SIGHUP, SIGINT)
 };
 
 struct ScriptCommand {

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,6 +145,11 @@ Outcome RunCommand(const ScriptCommand& cmd) {
   switch (cmd.kind) {
     case CommandKind::Start:
       return StartProgram(ce_utf8_to_utf16(cmd.text));
+    case CommandKind::Signal:
+      // The real signal to the program's own process: its handler and pipe do the rest.
+      if (!g_inChild) return ScriptFault(cmd, "signal: no program is running");
+      raise(cmd.id);
+      return InputDelivered();
     case CommandKind::Wait:
       s.waiting = true;
       s.waitEndMs = s.clock.monotonicMs + cmd.ms;

@@ -1,6 +1,7 @@
 // Qt dialogs run modally on the core's message loop.
 #include "qt_modal.h"
 
+#include "ce_driver.h"
 #include "ce_wm.h"
 #include "qt_mirror.h"
 
@@ -24,8 +25,14 @@ int RunModal(QDialog& dialog, HWND owner) {
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.show();
   dialog.activateWindow();
+  ModalLoopScope scope;
   MSG msg{};
   while (!finished) {
+    // The program ends on a signal: the chooser or box is cancelled, as its Cancel would.
+    if (EndRequested()) {
+      dialog.reject();
+      break;
+    }
     if (!GetMessageW(&msg, nullptr, 0, 0)) {
       // The program is ending: close the chooser and leave the quit for the outer loop.
       PostQuitMessage(int(msg.wParam));
