@@ -5,6 +5,8 @@
 #include <string>
 
 #include "ce_modules.h"
+#include "ce_registry.h"
+#include "cestring.h"
 #include "program_entry.h"
 #include "registry_writer.h"
 
@@ -57,10 +59,20 @@ bool AnswerInformationRequest(int argc, char** argv) {
   return false;
 }
 
+// An earlier run that a signal ended before its last save reached the disk: said here on
+// standard error and, once the window is up, in a box.
+void TellWhatTheLastEndLost() {
+  const std::string lost = registry::TakeUnsavedAtEnd();
+  if (lost.empty()) return;
+  std::fprintf(stderr, "%s: at the last run's end, %s\n", program_invocation_short_name, lost.c_str());
+  SayOnceShown(u"Settings were not kept: at the last run's end, " + ce_utf8_to_utf16(lost) + u".", u"Settings");
+}
+
 int RunWinMain(const std::u16string& commandLine) {
   // WinMain may keep the pointer for the life of the run; keep one buffer per start.
   // Per start: a headless cold start is a forked child, which needs a pipe of its own.
   WatchEndSignals();
+  TellWhatTheLastEndLost();
   std::u16string buffer = commandLine;
   buffer.push_back(u'\0');
   HINSTANCE instance = GetModuleHandleW(nullptr);

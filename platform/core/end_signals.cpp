@@ -23,7 +23,6 @@ std::atomic<int> g_writeEnd{-1};
 int g_readEnd = -1;
 pid_t g_owner = 0;  // the process the pipe belongs to: a forked child makes its own
 
-int g_endSignal = 0;
 bool g_closeSent = false;
 int g_modalLoops = 0;
 
@@ -41,15 +40,15 @@ void TakeEndSignals() {
   while ((n = read(g_readEnd, bytes, sizeof bytes)) > 0) {
     // A second signal (a terminal's hang-up, then the session's TERM) changes nothing:
     // the ending already runs, and it is bounded.
-    if (g_endSignal) continue;
-    g_endSignal = bytes[0];
-    const char* name = sigabbrev_np(g_endSignal);
+    if (EndRequested()) continue;
+    SetEndSignal(bytes[0]);
+    const char* name = sigabbrev_np(EndSignal());
     std::fprintf(stderr, "%s: SIG%s: ending as Exit does\n", program_invocation_short_name,
                  name ? name : "?");
     std::fflush(stderr);
   }
   // GetMessageW returns, so the loop that runs now sees the request.
-  if (g_endSignal) PostMessageW(nullptr, WM_NULL, 0, 0);
+  if (EndRequested()) PostMessageW(nullptr, WM_NULL, 0, 0);
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ void WatchEndSignals() {
     close(g_writeEnd.exchange(-1));
   }
   g_readEnd = -1;
-  g_endSignal = 0;
+  SetEndSignal(0);
   g_closeSent = false;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -84,15 +83,12 @@ void WatchEndSignals() {
   WatchDescriptor(g_readEnd, TakeEndSignals);
 }
 
-bool EndRequested() { return g_endSignal != 0; }
-
-int EndSignal() { return g_endSignal; }
-
 ModalLoopScope::ModalLoopScope() { ++g_modalLoops; }
+bool InModalLoop() { return g_modalLoops > 0; }
 ModalLoopScope::~ModalLoopScope() { --g_modalLoops; }
 
 void CloseWindowsAtEnd() {
-  if (!g_endSignal || g_closeSent || g_modalLoops > 0 || !RunningModalDialogs().empty()) return;
+  if (!EndRequested() || g_closeSent || g_modalLoops > 0 || !RunningModalDialogs().empty()) return;
   g_closeSent = true;
   // WM_CLOSE is what the frame's Exit path answers; a copy, since closing changes the list.
   bool posted = false;

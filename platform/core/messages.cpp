@@ -106,6 +106,7 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   }
   for (;;) {
     CloseWindowsAtEnd();
+    ServeStartNotice();
     if (TakePosted(msg, hwnd, filterMin, filterMax, true)) return msg->message != WM_QUIT;
     if (TakeQuit(msg, true)) return FALSE;
     // Timers only when nothing is posted, as on the handheld.

@@ -136,6 +136,13 @@ void ResetDialogs();
 void ResetInstances();
 void ResetClasses();
 
+// Records the signal that asks the program to end (0: none).
+void SetEndSignal(int signo);
+// A driver's own modal loop (ModalLoopScope) runs.
+bool InModalLoop();
+// Shows the start's word (SayOnceShown) when the outermost loop waits with a window up.
+void ServeStartNotice();
+
 // Dialogs: the running modal loops, innermost last.
 std::vector<HWND> RunningModalDialogs();
 void SetMenuOwnerBar(HMENU menu, HWND bar);

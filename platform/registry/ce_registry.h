@@ -28,4 +28,10 @@ std::vector<RegistryEntry> ListRegistryValues();
 // (text escaped with \n, \" and \\), other types `KEY\NAME REG_<type> hex:01,02`.
 std::string FormatRegistryEntry(const RegistryEntry& entry);
 
+// A save that failed while the program ended on a signal (no box then: the end is bounded):
+// kept, with `why`, in the state folder for the next start.
+void NoteUnsavedAtEnd(const std::string& why);
+// What an earlier run noted, forgotten once read; empty when it noted nothing.
+std::string TakeUnsavedAtEnd();
+
 }  // namespace ce::registry

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "ce_driver.h"
+#include "ce_registry.h"
 #include "cestring.h"
 #include "winuser.h"
 
@@ -33,6 +34,11 @@ SaveNotice& TheNotice() {
 }
 
 void ShowBox(const std::string& why) {
+  // A signal ends the program: its end is bounded, so no box; the next start says it.
+  if (EndRequested()) {
+    NoteUnsavedAtEnd(why);
+    return;
+  }
   const std::u16string text = u"Settings cannot be kept: " + ce_utf8_to_utf16(why) + u".";
   MessageBoxW(nullptr, text.c_str(), u"Settings", MB_OK | MB_ICONEXCLAMATION);
 }

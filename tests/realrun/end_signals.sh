@@ -4,6 +4,7 @@
 # exit 0 within 2 s, the sink back at 50 %, the notification withdrawn (CloseNotification on
 # the bus), the running state on disk. A SIGKILL, which no handler sees, leaves the fade's
 # volume: the next start puts 50 % back, but leaves a volume the person set since alone.
+# A last save that fails at such an end is told on stderr and at the next start.
 #
 #   end_signals.sh TICORA SOUND_WATCH
 set -u
@@ -20,6 +21,7 @@ PERSON=29491    # 45 %: what a person sets while the program is gone
 FILE_DOTS="457 78"
 
 make_tree
+trap '[ -n "${FULL:-}" ] && umount "$FULL"; end_run' EXIT
 start_sound
 start_notification_server
 
@@ -128,10 +130,47 @@ killed_then_started() {
   wait "$pid"
 }
 
+# A TERM after the settings folder filled up: the end keeps its bound (no box), says on
+# stderr that the last changes were lost, and the next start says it again, in a box too
+# (which a TERM then cancels as it cancels any box).
+full_disk_at_the_end() {
+  local name="TERM, settings folder full" pid sent gone
+  command -v mount >/dev/null && [ "$(id -u)" = 0 ] || { echo "$name: skipped (needs root to mount a small folder)"; return; }
+  mkdir -p "$RUN/full"
+  mount -t tmpfs -o size=64k tmpfs "$RUN/full" || { echo "$name: skipped (no tmpfs mount)"; return; }
+  FULL=$RUN/full
+  export XDG_CONFIG_HOME=$RUN/full
+  sound_alarm "$name"
+  pid=$WINDOW_PID
+  dd if=/dev/zero of="$RUN/full/filler" bs=4k 2>/dev/null
+  sent=$(now_ms)
+  kill -TERM "$pid"
+  wait_for 3 '! kill -0 '"$pid"' 2>/dev/null' || fail "$name: still running 3 s after SIGTERM"
+  gone=$(now_ms)
+  wait "$pid"
+  echo "$name: ended $((gone - sent)) ms after SIGTERM with status $?"
+  [ $((gone - sent)) -le 2000 ] || fail "$name: the program took more than 2 s to end"
+  [ "$(sink_volume)" = $HALF ] || fail "$name: the sink is left at $(sink_volume)"
+  grep -q "the last changes of settings were not saved" "$RUN/program.log" ||
+    fail "$name: stderr does not say the last changes were lost: $(tail -n 3 "$RUN/program.log")"
+  rm -f "$RUN/full/filler"
+  start_program "$PROGRAM"
+  grep -q "at the last run's end" "$RUN/program.log" || fail "$name: the next start does not say it on stderr"
+  wait_for 5 '[ -n "$(window_of Settings)" ]' || fail "$name: the next start shows no box"
+  echo "$name: said on stderr at the end, on stderr and in a box at the next start"
+  pid=$WINDOW_PID
+  sent=$(now_ms)
+  kill -TERM "$pid"
+  wait_for 3 '! kill -0 '"$pid"' 2>/dev/null' || fail "$name: a TERM with the box open did not end the program"
+  echo "$name: the box cancelled, ended $(($(now_ms) - sent)) ms after SIGTERM"
+  wait "$pid"
+}
+
 # The rows: signal, what is open when it comes, the row's name.
 end_by TERM none "TERM, panel only"
 end_by HUP open_about "HUP, About box open"
 end_by INT open_file_chooser "INT, file chooser over the Alarm dialog"
 killed_then_started "KILL, then a start"
 killed_then_started "KILL, the person set 45 %, then a start" $PERSON
+full_disk_at_the_end
 echo "PASS end signals"
