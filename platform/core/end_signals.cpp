@@ -8,8 +8,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "wm_internal.h"
 
@@ -41,11 +39,8 @@ void TakeEndSignals() {
     // A second signal (a terminal's hang-up, then the session's TERM) changes nothing:
     // the ending already runs, and it is bounded.
     if (EndRequested()) continue;
+    // Said nowhere: a session's end is no fault, and Exit says nothing either.
     SetEndSignal(bytes[0]);
-    const char* name = sigabbrev_np(EndSignal());
-    std::fprintf(stderr, "%s: SIG%s: ending as Exit does\n", program_invocation_short_name,
-                 name ? name : "?");
-    std::fflush(stderr);
   }
   // GetMessageW returns, so the loop that runs now sees the request.
   if (EndRequested()) PostMessageW(nullptr, WM_NULL, 0, 0);

@@ -102,7 +102,6 @@ end_by() {
   wait_for 2 '[ "$(closes_seen)" -gt '"$closes"' ]' || fail "$name: no CloseNotification on the bus"
   [ "$(registry_value AlarmRepeat0)" = dword:00000001 ] || fail "$name: AlarmRepeat0 on disk is $(registry_value AlarmRepeat0)"
   [ -z "$(registry_value SavedVolume)" ] || fail "$name: the store still notes a volume to put back"
-  grep -q "SIG$signal" "$RUN/program.log" || fail "$name: stderr does not say why it ended"
   echo "$name: sink back at 50 %, notification withdrawn, state on disk"
 }
 
