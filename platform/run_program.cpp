@@ -59,20 +59,21 @@ bool AnswerInformationRequest(int argc, char** argv) {
   return false;
 }
 
-// An earlier run that a signal ended before its last save reached the disk: said here on
-// standard error and, once the window is up, in a box.
-void TellWhatTheLastEndLost() {
+// An earlier run that a signal ended before its last save reached the disk: said on
+// standard error and in a box once this start has a window (a second start that only
+// hands over to the running one leaves the note to it).
+std::u16string WhatTheLastEndLost() {
   const std::string lost = registry::TakeUnsavedAtEnd();
-  if (lost.empty()) return;
+  if (lost.empty()) return {};
   std::fprintf(stderr, "%s: at the last run's end, %s\n", program_invocation_short_name, lost.c_str());
-  SayOnceShown(u"Settings were not kept: at the last run's end, " + ce_utf8_to_utf16(lost) + u".", u"Settings");
+  return u"Settings were not kept: at the last run's end, " + ce_utf8_to_utf16(lost) + u".";
 }
 
 int RunWinMain(const std::u16string& commandLine) {
-  // WinMain may keep the pointer for the life of the run; keep one buffer per start.
   // Per start: a headless cold start is a forked child, which needs a pipe of its own.
   WatchEndSignals();
-  TellWhatTheLastEndLost();
+  SayOnceShown(WhatTheLastEndLost, u"Settings");
+  // WinMain may keep the pointer for the life of the run; keep one buffer per start.
   std::u16string buffer = commandLine;
   buffer.push_back(u'\0');
   HINSTANCE instance = GetModuleHandleW(nullptr);

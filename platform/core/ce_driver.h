@@ -132,9 +132,10 @@ struct ModalLoopScope {
   ModalLoopScope& operator=(const ModalLoopScope&) = delete;
 };
 
-// A word for the person at the start, shown once in a box when the program's window is up
-// and the outermost loop waits (MessageBoxW with MB_ICONEXCLAMATION).
-void SayOnceShown(const std::u16string& text, const std::u16string& caption);
+// A word for the person at the start: `text` is asked once, when the program's window is up
+// and the outermost loop waits, and a text it gives is shown in a box (MessageBoxW with
+// MB_ICONEXCLAMATION).
+void SayOnceShown(std::u16string (*text)(), const std::u16string& caption);
 
 // The program's resource table (FindResourceW, LoadStringW...); none until installed.
 // The program's entry installs it (program_entry.h); tests with resources install theirs.
