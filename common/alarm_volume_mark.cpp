@@ -31,7 +31,7 @@ bool SetByAlarm(DWORD now, DWORD from, DWORD to) {
 }  // namespace
 
 void NoteAlarmVolume(DWORD saved, DWORD from, DWORD to) {
-  HKEY key = OpenSettingsKey(program::kStatusKey);
+  HKEY key = OpenSettingsKey(Program().statusKey);
   if (key == nullptr) return;
   WriteDwordValue(key, kSavedName, saved);
   WriteDwordValue(key, kFromName, from);
@@ -40,7 +40,7 @@ void NoteAlarmVolume(DWORD saved, DWORD from, DWORD to) {
 }
 
 void ForgetAlarmVolume() {
-  HKEY key = OpenSettingsKey(program::kStatusKey);
+  HKEY key = OpenSettingsKey(Program().statusKey);
   if (key == nullptr) return;
   DWORD saved = 0;
   // Most alarms leave no note behind: no write for them.
@@ -53,7 +53,7 @@ void ForgetAlarmVolume() {
 }
 
 void RestoreVolumeLeftByAlarm() {
-  HKEY key = OpenSettingsKey(program::kStatusKey);
+  HKEY key = OpenSettingsKey(Program().statusKey);
   if (key == nullptr) return;
   DWORD saved = 0, from = 0, to = 0, now = 0;
   const bool noted = ReadNoted(key, kSavedName, &saved);

@@ -13,7 +13,7 @@ constexpr DWORD kPersonVolume = 0x11112222;
 // The noted value NAME, or nothing when there is no note.
 std::optional<DWORD> Noted(LPCWSTR name) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, program::kStatusKey, 0, 0, &key) != ERROR_SUCCESS) return std::nullopt;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, Program().statusKey, 0, 0, &key) != ERROR_SUCCESS) return std::nullopt;
   DWORD value = 0, size = sizeof value;
   const bool found = RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS;
   RegCloseKey(key);

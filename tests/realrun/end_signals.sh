@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A session's end while Ticora's alarm fades in (the sink at 50 % before it): SIGTERM, SIGHUP
-# and SIGINT each end the program as File > Exit does, also with a dialog or a chooser open:
+# and SIGINT each end the program as File > Exit does, also with a dialog, a chooser or a
+# drop-down open:
 # exit 0 within 2 s, the sink back at 50 %, the notification withdrawn (CloseNotification on
 # the bus), the running state on disk. A SIGKILL, which no handler sees, leaves the fade's
 # volume: the next start puts 50 % back, but leaves a volume the person set since alone.
@@ -19,6 +20,8 @@ CHECK1="157 74"
 HALF=32768      # 50 % on the sink
 PERSON=29491    # 45 %: what a person sets while the program is gone
 FILE_DOTS="457 78"
+TOOL_BUTTON=90
+OPTION_COLOUR="425 443"
 
 make_tree
 trap '[ -n "${FULL:-}" ] && umount "$FULL"; end_run' EXIT
@@ -78,6 +81,27 @@ open_file_chooser() {
   click $FILE_DOTS
   wait_for 5 '[ "$(shown_windows)" -gt '"$before"' ]' || fail "no file chooser opened over the Alarm dialog"
   sleep 0.5
+}
+
+# A drop-down of the menu bar, which runs a loop of Qt's own.
+open_file_menu() {
+  local before
+  before=$(shown_windows)
+  xdotool key alt+f
+  wait_for 3 '[ "$(shown_windows)" -gt '"$before"' ]' || fail "alt+f opened no menu"
+  sleep 0.4
+}
+
+# The colour chooser over the Option dialog (Tool, Option...).
+open_colour_chooser() {
+  menu_pick $TOOL_BUTTON 5
+  WANTED_TITLE=Option
+  wait_for 5 '[ -n "$(window_of "$WANTED_TITLE")" ]' || fail "the Option dialog did not open"
+  sleep 0.4
+  # shellcheck disable=SC2086
+  click $OPTION_COLOUR
+  wait_for 5 '[ -n "$(window_of Color)" ]' || fail "no colour chooser opened over the Option dialog"
+  sleep 0.4
 }
 
 # end_by SIGNAL OPEN NAME: the row; OPEN opens what is to be cancelled (or "none").
@@ -169,6 +193,8 @@ full_disk_at_the_end() {
 end_by TERM none "TERM, panel only"
 end_by HUP open_about "HUP, About box open"
 end_by INT open_file_chooser "INT, file chooser over the Alarm dialog"
+end_by TERM open_file_menu "TERM, File menu open"
+end_by HUP open_colour_chooser "HUP, colour chooser over the Option dialog"
 killed_then_started "KILL, then a start"
 killed_then_started "KILL, the person set 45 %, then a start" $PERSON
 full_disk_at_the_end

@@ -139,6 +139,9 @@ void ServeCoreInNestedLoop() {
   if (g_quitLeft || !InsideNestedLoop()) return;  // the wait below takes over
   DeliverReadable();
   DispatchWaitingMessages();
+  // A signal ends the program: the menu closes as for a quit, and the loop below ends it
+  // as Exit does.
+  if (EndRequested()) ClosePopups();
   ShowPendingChanges();
   SyncNotifiers();
   ArmDeadline(NextTimerDueMs());
