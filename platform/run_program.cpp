@@ -6,6 +6,7 @@
 
 #include "ce_modules.h"
 #include "ce_registry.h"
+#include "ce_trace.h"
 #include "cestring.h"
 #include "program_entry.h"
 #include "registry_writer.h"
@@ -51,7 +52,8 @@ bool AnswerInformationRequest(int argc, char** argv) {
         "Starts the alarm program in a window on the desktop (X11 or Wayland).\n"
         "Any other command line is the program's own: AppRunAtTime is how the run-at-time\n"
         "service wakes it, other words are ignored.\n"
-        "Environment: CE_SCALE (window scale), CE_DRIVER=headless with CE_SCRIPT (scripted runs).\n"
+        "Environment: CE_SCALE (window scale), CE_DRIVER=headless with CE_SCRIPT (scripted runs),\n"
+        "CE_TRACE=messages,timers,registry,runat,sound,notify or all (trace lines on standard error).\n"
         "See %s(1).\n",
         name.c_str(), name.c_str());
     return true;
@@ -84,6 +86,7 @@ int RunWinMain(const std::u16string& commandLine) {
 
 int RunProgram(int argc, char** argv, WinMainProc winMain, const ResourceTable& resources) {
   if (AnswerInformationRequest(argc, argv)) return 0;
+  StartTrace(ProgramName(argv[0]));
   const char* wanted = std::getenv("CE_DRIVER");
   if (!wanted || !*wanted) wanted = "qt";
   const DriverEntry* entry = nullptr;

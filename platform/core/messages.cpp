@@ -2,6 +2,7 @@
 #include <deque>
 #include <vector>
 
+#include "traced_events.h"
 #include "wm_internal.h"
 
 namespace ce {
@@ -17,6 +18,7 @@ std::vector<bool> g_deliveries;
 LRESULT Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool fromQueue) {
   Window* w = FindWindowRecord(hwnd);
   if (!w || !w->proc) return 0;
+  CE_TRACE(Messages, "%s %s", fromQueue ? "dispatch" : "send", MessageText(w, msg, wParam, lParam).c_str());
   g_deliveries.push_back(fromQueue);
   LRESULT result = w->proc(w->hwnd, msg, wParam, lParam);
   g_deliveries.pop_back();
@@ -71,7 +73,11 @@ void ResetMessages() {
 using namespace ce;
 
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (IsInstanceProxy(hwnd)) return Services().send_to_instance(hwnd, msg, wParam, lParam);
+  if (IsInstanceProxy(hwnd)) {
+    CE_TRACE(Messages, "send to the running instance %s %s", MessageName(msg).c_str(),
+             MessageParameters(msg, wParam, lParam).c_str());
+    return Services().send_to_instance(hwnd, msg, wParam, lParam);
+  }
   return Deliver(hwnd, msg, wParam, lParam, false);
 }
 
@@ -87,6 +93,7 @@ BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   m.lParam = lParam;
   m.time = DWORD(Driver().monotonic_ms());
   g_posted.push_back(m);
+  CE_TRACE(Messages, "post %s", MessageText(hwnd ? FindWindowRecord(hwnd) : nullptr, msg, wParam, lParam).c_str());
   Driver().wake();
   return TRUE;
 }

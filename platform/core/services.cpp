@@ -2,6 +2,9 @@
 #include "wm_internal.h"
 
 #include <algorithm>
+#include <cinttypes>
+
+#include "traced_events.h"
 
 using namespace ce;
 
@@ -29,7 +32,9 @@ std::u16string& NoticeNote() {
 BOOL ShowWithNote(const ShownNotice& shown) {
   const std::u16string text = NoticeNote().empty() ? shown.text : shown.text + u"\n" + NoticeNote();
   CE_ALARM_NOTICE notice{shown.hwndSink, shown.title.c_str(), text.c_str(), shown.idAction, shown.action.c_str()};
-  return Services().show_alarm_notice(&notice);
+  const BOOL shown = Services().show_alarm_notice(&notice);
+  CE_TRACE(Notify, "%s", NoticeText(notice, shown).c_str());
+  return shown;
 }
 
 std::vector<ShownNotice>::iterator FindShown(uintptr_t sink) {
@@ -39,14 +44,21 @@ std::vector<ShownNotice>::iterator FindShown(uintptr_t sink) {
 
 }  // namespace
 
-BOOL sndPlaySoundW(LPCWSTR file, UINT flags) { return Services().play_sound(file, flags); }
+BOOL sndPlaySoundW(LPCWSTR file, UINT flags) {
+  const BOOL played = Services().play_sound(file, flags);
+  CE_TRACE(Sound, "%s", SoundText(file, flags, played).c_str());
+  return played;
+}
 
 MMRESULT waveOutGetVolume(HWAVEOUT, LPDWORD volume) {
   if (!volume) return MMSYSERR_INVALPARAM;
   return Services().get_volume(volume);
 }
 
-MMRESULT waveOutSetVolume(HWAVEOUT, DWORD volume) { return Services().set_volume(volume); }
+MMRESULT waveOutSetVolume(HWAVEOUT, DWORD volume) {
+  CE_TRACE(Sound, "volume set 0x%08x (left 0x%04x, right 0x%04x)", volume, LOWORD(volume), HIWORD(volume));
+  return Services().set_volume(volume);
+}
 
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFOW info) {
   if (!info) return FALSE;
@@ -55,12 +67,16 @@ BOOL ShellExecuteEx(LPSHELLEXECUTEINFOW info) {
 
 BOOL CeRunAppAtTime(LPCWSTR appName, const SYSTEMTIME* time) {
   if (!appName) return FALSE;
-  return Services().run_app_at_time(appName, time);
+  const BOOL done = Services().run_app_at_time(appName, time);
+  CE_TRACE(RunAt, "%s", RunAtText(appName, time, "local", done).c_str());
+  return done;
 }
 
 BOOL CeRunAppAtUtcTime(LPCWSTR appName, const SYSTEMTIME* utcTime) {
   if (!appName) return FALSE;
-  return Services().run_app_at_utc_time(appName, utcTime);
+  const BOOL done = Services().run_app_at_utc_time(appName, utcTime);
+  CE_TRACE(RunAt, "%s", RunAtText(appName, utcTime, "UTC", done).c_str());
+  return done;
 }
 
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) { Services().key_event(vk, scan, flags, extra); }
@@ -118,6 +134,7 @@ BOOL CeWithdrawAlarmNotice(HWND hwndSink) {
   auto it = FindShown(HandleValue(hwndSink));
   if (it == ShownNotices().end()) return FALSE;
   ShownNotices().erase(it);
+  CE_TRACE(Notify, "withdrawn for window 0x%" PRIxPTR, HandleValue(hwndSink));
   Services().withdraw_alarm_notice(hwndSink);
   return TRUE;
 }

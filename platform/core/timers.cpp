@@ -1,8 +1,10 @@
 // Timers: one per window and id, fired in order of due time on the monotonic clock,
 // made into WM_TIMER only when no posted message waits.
 #include <algorithm>
+#include <cinttypes>
 #include <set>
 
+#include "ce_trace.h"
 #include "wm_internal.h"
 
 namespace ce {
@@ -66,6 +68,7 @@ bool TakeDueTimer(MSG* msg) {
   if (next <= now) next += ((now - next) / t->elapse + 1) * t->elapse;
   t->due = next;
   t->order = g_nextOrder++;
+  CE_TRACE(Timers, "fired window 0x%" PRIxPTR " id %" PRIuPTR, HandleValue(t->hwnd), t->id);
   return true;
 }
 
@@ -107,6 +110,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
   t->due = Driver().monotonic_ms() + t->elapse;
   t->order = g_nextOrder++;
   if (proc) g_knownProcs.insert(proc);
+  CE_TRACE(Timers, "set window 0x%" PRIxPTR " id %" PRIuPTR " every %" PRId64 " ms", HandleValue(hwnd), t->id,
+           t->elapse);
   Driver().wake();
   return hwnd ? (id ? id : 1) : id;
 }
@@ -116,5 +121,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   std::erase_if(g_timers, [hwnd, id](const Timer& t) {
     return HandleValue(t.hwnd) == HandleValue(hwnd) && t.id == id;
   });
+  CE_TRACE(Timers, "killed window 0x%" PRIxPTR " id %" PRIuPTR "%s", HandleValue(hwnd), id,
+           g_timers.size() != before ? "" : " (none)");
   return g_timers.size() != before ? TRUE : FALSE;
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "ce_trace.h"
 #include "cestring.h"
 #include "registry_model.h"
 #include "registry_save_notice.h"
@@ -175,6 +176,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
   StoredValue value{name ? std::u16string(name) : std::u16string(), type,
                     std::vector<BYTE>(data, data + size)};
   open->view.SetValue(value);
+  CE_TRACE(Registry, "set [%s] %s", ce_utf16_to_utf8(open->view.path).c_str(), ValueText(value).c_str());
   open->pending.push_back(PendingEdit{value.name, std::move(value)});
   return ERROR_SUCCESS;
 }
@@ -185,6 +187,8 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
   if (open == nullptr) return ERROR_INVALID_HANDLE;
   const std::u16string text = name ? std::u16string(name) : std::u16string();
   if (!open->view.DeleteValue(text)) return ERROR_FILE_NOT_FOUND;
+  CE_TRACE(Registry, "delete [%s] %s", ce_utf16_to_utf8(open->view.path).c_str(),
+           ce::TraceQuoted(ce_utf16_to_utf8(text)).c_str());
   open->pending.push_back(PendingEdit{text, std::nullopt});
   return ERROR_SUCCESS;
 }

@@ -40,6 +40,8 @@ std::u16string FoldedName(const std::u16string& name);
 // Text form. Parse returns false (and `error` says why) for a file that is not a store.
 bool ParseStore(const std::string& text, Store& store, std::string& error);
 std::string SerializeStore(const Store& store);
+// One value as the file writes it ("Name"=dword:00000032).
+std::string ValueText(const StoredValue& value);
 
 // Strict UTF-8 <-> UTF-16; false on malformed input.
 bool Utf8ToUtf16(const std::string& in, std::u16string& out);

@@ -354,6 +354,12 @@ bool ParseStore(const std::string& raw, Store& store, std::string& error) {
   return true;
 }
 
+std::string ValueText(const StoredValue& value) {
+  std::string name;
+  Utf16ToUtf8(value.name, name);
+  return ValueLine(value, name);
+}
+
 std::string SerializeStore(const Store& store) {
   std::string out = kHeader;
   out += "\n";

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ce_trace.h"
+
 namespace ce::runat {
 
 bool StartEntryProgram(const Entry& entry) {
@@ -49,8 +51,10 @@ bool StartEntryProgram(const Entry& entry) {
   posix_spawnattr_destroy(&attr);
   if (rc != 0) {
     std::fprintf(stderr, "quorlane-runat: cannot start %s: %s\n", app.c_str(), std::strerror(rc));
+    CE_TRACE(RunAt, "cannot start %s: %s", app.c_str(), std::strerror(rc));
     return false;
   }
+  CE_TRACE(RunAt, "started %s AppRunAtTime (pid %d)", app.c_str(), static_cast<int>(pid));
   return true;
 }
 

@@ -23,10 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "ce_trace.h"
 #include "runat_delivery.h"
 #include "runat_launch.h"
 #include "runat_store.h"
 #include "runat_unanswered.h"
+#include "runat_trace_log.h"
 #include "wake_timer.h"
 #include "zone_watch.h"
 
@@ -52,6 +54,7 @@ void RecordServiceState(const FileLock& lock, bool wakesMachine, const Entry* ne
   static std::string written;
   if (state == written) return;
   written = state;
+  if (next) CE_TRACE(RunAt, "waits for %s due %s", next->app.c_str(), TraceInstant(nextDueMs).c_str());
   if (pwrite(lock.fd(), state.data(), state.size(), 0) == static_cast<ssize_t>(state.size()))
     (void)!ftruncate(lock.fd(), static_cast<off_t>(state.size()));
 }
@@ -95,6 +98,7 @@ class Scheduler {
     // whole; the lock is only needed to remove it.
     std::optional<Entry> now = ReadEntryFile(folder_ + "/" + name);
     if (!now || now->serial != seen.serial) return;
+    CE_TRACE(RunAt, "%s due %s: its wake-up goes out", now->app.c_str(), TraceInstant(CurrentDueMs(*now)).c_str());
     fired_.insert(FiredKey(name, seen));
     inFlight_.push_back({name, *now, std::make_unique<InstanceDelivery>(now->instance, MonotonicNowMs())});
     Advance();
@@ -165,6 +169,11 @@ class Scheduler {
   // the instance runs again (a second start never becomes a second instance). One it took
   // but did not answer is not sent again: it may still act on it.
   void Finish(const InFlight& f, Delivery outcome) {
+    CE_TRACE(RunAt, "wake-up over %s: %s%s", f.entry.instance.c_str(),
+             outcome == Delivery::Delivered    ? "handled by the running program"
+             : outcome == Delivery::NoInstance ? "no running program"
+                                               : "not answered: ",
+             outcome == Delivery::NotTaken || outcome == Delivery::Unanswered ? f.delivery->failure().c_str() : "");
     if (outcome == Delivery::NotTaken || outcome == Delivery::NoInstance) StartEntryProgram(f.entry);
     if (outcome == Delivery::NotTaken || outcome == Delivery::Unanswered) {
       std::fprintf(stderr, "quorlane-runat: %s did not answer its wake-up at %s: %s\n", f.entry.app.c_str(),
@@ -200,12 +209,14 @@ int RunService(int readyFd) {
     std::fprintf(stderr, "quorlane-runat: cannot use %s: %s\n", folder.c_str(), std::strerror(errno));
     return 1;
   }
+  OpenTraceLog(folder);
   FileLock lock = FileLock::TryAcquire(ServiceLockPath(folder));
   if (!lock.held()) {
     SignalReady(readyFd);
     return errno == EWOULDBLOCK ? 0 : 1;  // another service of this user runs
   }
   WallTimer timer = CreateWallTimer();
+  CE_TRACE(RunAt, "service started on %s for %s", WallClockName(timer.wakesMachine), folder.c_str());
   RecordServiceState(lock, timer.wakesMachine, nullptr, 0);
   RemoveStaleTemporaries(folder);
   signal(SIGCHLD, SIG_IGN);  // the kernel reaps the programs we start
@@ -224,13 +235,17 @@ int RunService(int readyFd) {
 
   Scheduler scheduler(folder);
   for (;;) {
+    KeepTraceLogBounded(folder);
     scheduler.RemoveFiredEntries();
     std::map<std::string, Entry> entries = scheduler.Scan();
     if (entries.empty() && !scheduler.Busy()) {
       // A request written while we were deciding to leave finds our lock still held and
       // starts no service: look once more after letting go.
       lock.Release();
-      if (scheduler.Scan().empty()) return 0;
+      if (scheduler.Scan().empty()) {
+        CE_TRACE(RunAt, "no entry left: the service ends");
+        return 0;
+      }
       lock = FileLock::TryAcquire(ServiceLockPath(folder));
       if (!lock.held()) return 0;  // a newer service took over
       continue;
@@ -262,7 +277,7 @@ int RunService(int readyFd) {
     }
     uint64_t expirations = 0;
     (void)!read(timer.fd, &expirations, sizeof expirations);  // ECANCELED after a clock set
-    zone.TakeZoneChange();
+    if (zone.TakeZoneChange()) CE_TRACE(RunAt, "the zone may have changed: wall-clock entries read again");
     scheduler.Advance();
   }
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ce_trace.h"
 #include "runat_service.h"
 #include "runat_status.h"
 
@@ -40,12 +41,14 @@ void PrintUsage(std::FILE* to) {
                "Usage: quorlane-runat [--detach | --status | --help | --version]\n"
                "Starts the alarm programs at the times they asked for; leaves when no entry is left.\n"
                "--detach  run in the background, answering once the service runs\n"
-               "--status  print the clock it sleeps on, its entries and their due times, and exit\n");
+               "--status  print the clock it sleeps on, its entries and their due times, and exit\n"
+               "With CE_TRACE=runat it writes what it does to trace.log in its entry folder (see --status).\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  ce::StartTrace("quorlane-runat");
   if (argc == 2 && std::strcmp(argv[1], "--detach") == 0) return Detach();
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     PrintUsage(stdout);

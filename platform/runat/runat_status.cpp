@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runat_store.h"
+#include "runat_trace_log.h"
 #include "runat_unanswered.h"
 #include "wake_timer.h"
 #include "zone_rules.h"
@@ -106,6 +107,7 @@ int PrintStatus(std::FILE* out) {
                        : "no cap_wake_alarm: a suspended machine sleeps through its entries");
   }
   std::fprintf(out, "zone: %s\n", ZoneText().c_str());
+  PrintTraceLog(out, folder);
   PrintEntries(out, folder);
   for (const UnansweredWakeUp& note : ReadUnansweredWakeUps(folder))
     std::fprintf(out, "did not answer: %s at %s, %s: %s\n", note.app.c_str(), note.instance.c_str(),

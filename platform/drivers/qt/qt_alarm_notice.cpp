@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cinttypes>
 #include <cstdio>
 #include <map>
 
+#include "ce_trace.h"
 #include "ce_wm.h"
 #include "qt_input.h"
 #include "qt_mirror.h"
@@ -110,6 +112,8 @@ void NoticeListener::ActionInvoked(uint id, const QString& action) {
   Notice* notice = ByServerId(id);
   if (!notice) return;
   HWND sink = notice->sink;
+  CE_TRACE(Notify, "action %s invoked for window 0x%" PRIxPTR, TraceQuoted(action.toStdString()).c_str(),
+           reinterpret_cast<uintptr_t>(sink));
   if (action == kStopAction) {
     if (HWND button = GetDlgItem(sink, notice->actionControl)) QueueClick(button);
   } else if (action == kDefaultAction) {
@@ -126,6 +130,7 @@ void NoticeListener::NotificationClosed(uint id, uint) {
   // Closed by the person or by the server: the sounding goes on, the notice is gone.
   for (auto it = Notices().begin(); it != Notices().end(); ++it)
     if (it->second.serverId == id && id != 0) {
+      CE_TRACE(Notify, "closed by the desktop for window 0x%" PRIxPTR, reinterpret_cast<uintptr_t>(it->second.sink));
       Notices().erase(it);
       return;
     }
