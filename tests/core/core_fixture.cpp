@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "traced_events.h"
+
 namespace coretest {
 
 int64_t VirtualDriver::now = 1000;
@@ -45,21 +47,7 @@ ce::DriverOps VirtualDriver::Ops() {
 
 void Later(std::function<void()> action) { VirtualDriver::pending.push_back(std::move(action)); }
 
-std::string MessageName(UINT m) {
-  switch (m) {
-#define NAME(x) case x: return #x;
-    NAME(WM_CREATE) NAME(WM_DESTROY) NAME(WM_ACTIVATE) NAME(WM_ENABLE) NAME(WM_SETTEXT)
-    NAME(WM_GETTEXT) NAME(WM_CLOSE) NAME(WM_SHOWWINDOW) NAME(WM_SETFONT) NAME(WM_INITDIALOG)
-    NAME(WM_COMMAND) NAME(WM_TIMER) NAME(WM_CTLCOLORSTATIC) NAME(WM_CTLCOLORBTN)
-    NAME(WM_CTLCOLORDLG) NAME(WM_CTLCOLOREDIT) NAME(WM_USER)
-#undef NAME
-    default: {
-      std::ostringstream s;
-      s << "0x" << std::hex << m;
-      return s.str();
-    }
-  }
-}
+std::string MessageName(UINT m) { return ce::MessageName(m); }
 
 namespace {
 std::string Describe(const Msg& m) {

@@ -25,6 +25,7 @@
 #include "private_environment.h"
 #include "runat_client.h"
 #include "runat_store.h"
+#include "runat_trace_log.h"
 
 namespace ce::runat {
 namespace {
@@ -672,7 +673,8 @@ TEST_F(RunAtService, StatusReport) {
     std::vector<std::string> shown, absent;
   } cases[] = {
       {"nothing asked for", [] {},
-       {"service: not running", "clock: " + clock + " (a service started now", "entries: none"},
+       {"service: not running", "clock: " + clock + " (a service started now", "entries: none",
+        "trace: " + folder_ + "/trace.log (none yet; written while CE_TRACE names runat)"},
        {"next start"}},
       {"a damaged entry, no service yet",
        [&] {
@@ -707,6 +709,51 @@ TEST_F(RunAtService, StatusReport) {
     for (const std::string& text : c.absent)
       EXPECT_EQ(report.find(text), std::string::npos) << c.what << ": unexpected \"" << text << "\" in\n" << report;
   }
+}
+
+// Sets CE_TRACE for the services started from here while it lives.
+class TraceSetting {
+ public:
+  explicit TraceSetting(const char* channels) { setenv("CE_TRACE", channels, 1); }
+  ~TraceSetting() { unsetenv("CE_TRACE"); }
+};
+
+// The service a request starts takes the requester's CE_TRACE and writes its lines to
+// trace.log (nobody reads its standard error). A full file becomes trace.log.old, at the
+// start and while the service runs, so the two files stay near twice the bound.
+TEST_F(RunAtService, TraceGoesToABoundedFile) {
+  TraceSetting trace("runat");
+  ASSERT_TRUE(PrepareEntryFolder(folder_));
+  const std::string log = folder_ + "/trace.log";
+  const std::string fullLine = "an earlier line\n";
+  auto fill = [&] {
+    std::ofstream out(log, std::ios::app);
+    for (long written = 0; written < kTraceLogMaxBytes; written += static_cast<long>(fullLine.size())) out << fullLine;
+  };
+  fill();
+  const long full = static_cast<long>(std::filesystem::file_size(log));
+
+  std::string other = OtherProgram();
+  ASSERT_TRUE(RequestRunAt(marker_, NowMs() + 4000));
+  ASSERT_TRUE(WaitUntil([&] { return FileText(log).find("runat: waits for " + marker_) != std::string::npos; }));
+  EXPECT_EQ(static_cast<long>(std::filesystem::file_size(log + ".old")), full) << "the full file was not kept aside";
+  EXPECT_EQ(FileText(log).find(fullLine), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(log).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  // Full again while the service runs: the next change it wakes for starts a new file.
+  fill();
+  ASSERT_TRUE(RequestRunAt(other, NowMs() + 2000));
+  ASSERT_TRUE(WaitUntil([&] { return MarkerLines().size() == 2; }, 20000));
+  ASSERT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+  const std::string lines = FileText(log);
+  EXPECT_EQ(lines.find(fullLine), std::string::npos) << "the second full file was not moved aside";
+  EXPECT_NE(FileText(log + ".old").find("runat: waits for " + marker_), std::string::npos);
+  for (const std::string& event : {"runat: waits for " + other + " due ", "runat: " + other + " due ",
+                                   "runat: started " + other + " AppRunAtTime (pid ",
+                                   "runat: started " + marker_ + " AppRunAtTime (pid ",
+                                   std::string("runat: no entry left: the service ends")})
+    EXPECT_NE(lines.find(event), std::string::npos) << "missing \"" << event << "\" in\n" << lines;
 }
 
 }  // namespace
