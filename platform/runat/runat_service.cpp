@@ -209,12 +209,12 @@ int RunService(int readyFd) {
     std::fprintf(stderr, "quorlane-runat: cannot use %s: %s\n", folder.c_str(), std::strerror(errno));
     return 1;
   }
-  OpenTraceLog(folder);
   FileLock lock = FileLock::TryAcquire(ServiceLockPath(folder));
   if (!lock.held()) {
     SignalReady(readyFd);
     return errno == EWOULDBLOCK ? 0 : 1;  // another service of this user runs
   }
+  OpenTraceLog(folder);  // only the service holding the lock keeps the file
   WallTimer timer = CreateWallTimer();
   CE_TRACE(RunAt, "service started on %s for %s", WallClockName(timer.wakesMachine), folder.c_str());
   RecordServiceState(lock, timer.wakesMachine, nullptr, 0);
