@@ -32,9 +32,9 @@ std::u16string& NoticeNote() {
 BOOL ShowWithNote(const ShownNotice& shown) {
   const std::u16string text = NoticeNote().empty() ? shown.text : shown.text + u"\n" + NoticeNote();
   CE_ALARM_NOTICE notice{shown.hwndSink, shown.title.c_str(), text.c_str(), shown.idAction, shown.action.c_str()};
-  const BOOL shown = Services().show_alarm_notice(&notice);
-  CE_TRACE(Notify, "%s", NoticeText(notice, shown).c_str());
-  return shown;
+  const BOOL taken = Services().show_alarm_notice(&notice);
+  CE_TRACE(Notify, "%s", NoticeText(notice, taken).c_str());
+  return taken;
 }
 
 std::vector<ShownNotice>::iterator FindShown(uintptr_t sink) {
