@@ -16,7 +16,9 @@ QWidget* DesktopParentFor(HWND owner) {
 int RunModal(QDialog& dialog, HWND owner) {
   bool finished = false;
   int result = QDialog::Rejected;
-  QObject::connect(&dialog, &QDialog::finished, &dialog, [&](int code) {
+  // Disconnected on return: a dialog shown again (a chooser after a refused file) must not
+  // reach this call's finished locals.
+  const QMetaObject::Connection ending = QObject::connect(&dialog, &QDialog::finished, &dialog, [&](int code) {
     finished = true;
     result = code;
     // Let GetMessageW see that something happened.
@@ -42,6 +44,7 @@ int RunModal(QDialog& dialog, HWND owner) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  QObject::disconnect(ending);
   dialog.hide();
   return result;
 }
