@@ -30,6 +30,7 @@ bool NamedByLabel(ControlKind kind) { return kind == ControlKind::Edit || kind =
 std::u16string AccessibleName(HWND control) {
   const WindowInfo info = GetWindowInfo(control);
   if (!info.hwnd) return {};
+  if (!info.helpName.empty()) return info.helpName;
   if (!NamedByLabel(info.kind)) {
     if (info.kind == ControlKind::Icon) return {};
     const bool mnemonics = info.kind != ControlKind::Static || !(info.style & SS_NOPREFIX);

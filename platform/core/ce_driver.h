@@ -29,6 +29,7 @@ enum class WindowChange {
   Geometry,
   Redraw,     // colours or brushes may have changed (InvalidateRect, UpdateWindow)
   Foreground, // asked to come forward
+  Help,       // name, description or tooltip (CeSetControlHelp)
 };
 
 struct DriverOps {

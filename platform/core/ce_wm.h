@@ -70,6 +70,9 @@ struct WindowInfo {
   bool doneButton = false;
   std::vector<MenuBarButtonState> buttons;  // ControlKind::MenuBar
   HICON icon = nullptr;         // ControlKind::Icon, or the class icon of a frame
+  std::u16string helpName;      // CeSetControlHelp's texts, empty where none was given
+  std::u16string description;
+  std::u16string tip;
 };
 
 // The handheld's screen as a program sees it: a work area of 240 x 268 pixels with the
@@ -96,9 +99,10 @@ bool StaticTextWraps(DWORD style);
 std::vector<std::u16string> StaticTextLines(std::u16string_view text, DWORD style, int width,
                                             const TextMeasure& measure);
 
-// What a screen reader names a control: its own text (no mnemonic marks, line breaks read
-// as blanks), or for an edit field or combo box the text of the nearest static before it
-// in its parent's creation order; empty for an icon or an unlabelled field.
+// What a screen reader names a control: the name the program gave (CeSetControlHelp), else
+// its own text (no mnemonic marks, line breaks read as blanks), or for an edit field or
+// combo box the text of the nearest static before it in its parent's creation order;
+// empty for an icon or an unlabelled field.
 std::u16string AccessibleName(HWND control);
 
 WindowInfo GetWindowInfo(HWND hwnd);

@@ -65,6 +65,9 @@ WindowInfo GetWindowInfo(HWND hwnd) {
   info.doneButton = w->doneButton;
   info.buttons = w->buttons;
   info.icon = w->icon;
+  info.helpName = w->helpName;
+  info.description = w->helpDescription;
+  info.tip = w->helpTip;
   return info;
 }
 

@@ -35,6 +35,10 @@ struct Window {
   std::vector<HWND> children;   // creation order
   HFONT font = nullptr;
   HICON icon = nullptr;
+  // CeSetControlHelp: the name, description and tooltip given by the program.
+  std::u16string helpName;
+  std::u16string helpDescription;
+  std::u16string helpTip;
 
   // Buttons.
   int check = BST_UNCHECKED;

@@ -11,6 +11,7 @@
 #include "commdlg.h"
 #include "aygshell.h"
 #include "notify.h"
+#include "controlhelp.h"
 #include "cestring.h"
 
 // The program's entry, called by the layer's start-up.

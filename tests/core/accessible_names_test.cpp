@@ -1,4 +1,5 @@
-// What a screen reader names a control: its text, or the nearest label before it.
+// What a screen reader names a control: the name given, else its text or the nearest label
+// before it; and the description and tooltip given with it.
 #include "core_fixture.h"
 
 namespace {
@@ -29,5 +30,31 @@ TEST_F(AccessibleNames, OwnTextOrTheNearestLabelBefore) {
   EXPECT_EQ(ce::AccessibleName(GetDlgItem(dialog, 103)), u"00:05.");
   EXPECT_EQ(ce::AccessibleName(GetDlgItem(dialog, 104)), u"A&B");  // SS_NOPREFIX keeps the &
   EXPECT_EQ(ce::AccessibleName(GetDlgItem(dialog, 105)), u"Save & go");
+  DestroyWindow(dialog);
+}
+
+// A description that follows the control's state is set alone, and leaves the name and the
+// tip as they were; setting the same texts again tells the driver nothing.
+TEST_F(AccessibleNames, AGivenNameComesFirstAndEachTextIsSetAlone) {
+  HWND dialog = CreateDialogIndirectParamW(nullptr, &kNamed, nullptr, NothingProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND combo = GetDlgItem(dialog, 102);
+  const CE_CONTROL_HELP all{u"Channel 1, hours", u"Hours of the set time", u"Hours of channel 1"};
+  ASSERT_TRUE(CeSetControlHelp(combo, &all));
+  const CE_CONTROL_HELP description{nullptr, u"Set to 2 hours", nullptr};
+  ASSERT_TRUE(CeSetControlHelp(combo, &description));
+  const ce::WindowInfo info = ce::GetWindowInfo(combo);
+  EXPECT_EQ(ce::AccessibleName(combo), u"Channel 1, hours");
+  EXPECT_EQ(info.description, u"Set to 2 hours");
+  EXPECT_EQ(info.tip, u"Hours of channel 1");
+  EXPECT_EQ(ce::AccessibleName(GetDlgItem(dialog, 103)), u"00:05.");  // others keep their text
+
+  coretest::VirtualDriver::changes.clear();
+  ASSERT_TRUE(CeSetControlHelp(combo, &description));
+  EXPECT_TRUE(coretest::VirtualDriver::changes.empty());
+  const CE_CONTROL_HELP cleared{u"", nullptr, nullptr};
+  ASSERT_TRUE(CeSetControlHelp(combo, &cleared));
+  EXPECT_EQ(ce::AccessibleName(combo), u"Volume level");  // the label's again
+  EXPECT_FALSE(CeSetControlHelp(nullptr, &all));
   DestroyWindow(dialog);
 }

@@ -39,6 +39,10 @@ TEST_F(DriverChanges, EachVisibleChangeIsReported) {
        ce::WindowChange::State},
       {"selection", 2, [](HWND h) { SendMessageW(h, CB_SETCURSEL, 0, 0); }, ce::WindowChange::Text},
       {"typing", 2, [](HWND h) { ce::TypeIntoControl(h, u"y"); }, ce::WindowChange::Text},
+      {"help", 1, [](HWND h) {
+         const CE_CONTROL_HELP help{u"Channel 1", u"Turns channel 1 on", nullptr};
+         CeSetControlHelp(h, &help);
+       }, ce::WindowChange::Help},
       {"redraw", 3, [](HWND h) { InvalidateRect(h, nullptr, TRUE); }, ce::WindowChange::Redraw},
       {"destroy", 3, [](HWND h) { DestroyWindow(h); }, ce::WindowChange::Destroyed},
   };

@@ -144,6 +144,12 @@ void ScheduleWake(HWND dlg) {
 INT_PTR NameDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
   if (msg == WM_INITDIALOG) {
     SetDlgItemTextW(dlg, kDialogEdit, g_name);
+    const CE_CONTROL_HELP edit{u"Your name", u"The name shown on the panel", u"Type a name"};
+    const CE_CONTROL_HELP ok{nullptr, u"Keeps the name typed", u"Keep the name"};
+    const CE_CONTROL_HELP cancel{nullptr, u"Leaves the name as it was", u"Keep the old name"};
+    CeSetControlHelp(GetDlgItem(dlg, kDialogEdit), &edit);
+    CeSetControlHelp(GetDlgItem(dlg, IDOK), &ok);
+    CeSetControlHelp(GetDlgItem(dlg, IDCANCEL), &cancel);
     return TRUE;
   }
   if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
@@ -154,6 +160,14 @@ INT_PTR NameDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
   return FALSE;
 }
 
+// The count's description follows it; its name is the button's (a fault `expect help` finds).
+void DescribeClicks(HWND dlg, DWORD clicks) {
+  WCHAR text[32];
+  wsprintfW(text, u"Counted %u times", static_cast<unsigned>(clicks));
+  const CE_CONTROL_HELP help{u"Count", text, u"How often Count was clicked"};
+  CeSetControlHelp(GetDlgItem(dlg, kClicks), &help);
+}
+
 void OnPanelCommand(HWND dlg, int id, int code) {
   WCHAR text[MAX_PATH + 16];
   switch (id) {
@@ -161,6 +175,7 @@ void OnPanelCommand(HWND dlg, int id, int code) {
       const DWORD clicks = LoadClicks() + 1;
       SaveClicks(clicks);
       SetNumber(dlg, kClicks, u"Clicks", static_cast<int>(clicks));
+      DescribeClicks(dlg, clicks);
       break;
     }
     case kNameEdit:

@@ -179,8 +179,10 @@ struct LineParser {
     if (word == "show") {
       std::string_view r = rest;
       const std::string what = NextWord(&r);
-      if (what == "registry" || what == "log") {
-        cmd.kind = what == "log" ? CommandKind::ShowLog : CommandKind::ShowRegistry;
+      if (what == "registry" || what == "log" || what == "help") {
+        cmd.kind = what == "log"    ? CommandKind::ShowLog
+                   : what == "help" ? CommandKind::ShowHelp
+                                    : CommandKind::ShowRegistry;
         rest = r;
       } else {
         cmd.kind = CommandKind::Show;
@@ -189,7 +191,19 @@ struct LineParser {
     }
     if (word == "expect") {
       std::string_view r = rest;
-      if (NextWord(&r) == "log") {
+      const std::string what = NextWord(&r);
+      if (what == "help") {
+        cmd.kind = CommandKind::ExpectHelp;
+        rest = r;
+        return End();
+      }
+      if (what == "name" || what == "description" || what == "tip") {
+        cmd.kind = CommandKind::ExpectHelpText;
+        cmd.index = what == "name" ? kHelpName : what == "description" ? kHelpDescription : kHelpTip;
+        rest = r;
+        return Id("control id", -1, 65535, &cmd.id) && Text();
+      }
+      if (what == "log") {
         cmd.kind = CommandKind::ExpectLog;
         rest = r;
         if (!Text()) return false;

@@ -26,9 +26,15 @@ enum class CommandKind {
   ShowRegistry,
   ShowLog,
   Expect,        // `id`, `text`
+  ShowHelp,
+  ExpectHelpText,  // `id`, `index` the field (HelpField), `text`
+  ExpectHelp,      // every control of the active window named, described, with a tip
   ExpectLog,     // `text`
   Signal,        // `id` is the signal's number (SIGTERM, SIGHUP, SIGINT)
 };
+
+// The texts CeSetControlHelp gives a control, as `expect name|description|tip` reads them.
+enum HelpField { kHelpName = 0, kHelpDescription = 1, kHelpTip = 2 };
 
 struct ScriptCommand {
   int line = 0;

@@ -161,6 +161,9 @@ Outcome RunCommand(const ScriptCommand& cmd) {
     case CommandKind::Key:
     case CommandKind::Show:
     case CommandKind::Expect:
+    case CommandKind::ShowHelp:
+    case CommandKind::ExpectHelpText:
+    case CommandKind::ExpectHelp:
       return RunWindowCommand(cmd, g_inChild);
     default:
       return RunSessionCommand(cmd);

@@ -92,6 +92,27 @@ Outcome Expect(const ScriptCommand& cmd, HWND active) {
                                QuoteText(cmd.text) + ", actual " + Quoted16(actual));
 }
 
+Outcome ExpectHelpText(const ScriptCommand& cmd, HWND active) {
+  HWND control = FindControl(active, cmd.id);
+  if (!control) return ScriptFault(cmd, "no control " + std::to_string(cmd.id) + " in the active window");
+  const WindowInfo info = GetWindowInfo(control);
+  static const char* const kFields[] = {"name", "description", "tip"};
+  const std::u16string actual = cmd.index == kHelpName          ? AccessibleName(control)
+                                : cmd.index == kHelpDescription ? info.description
+                                                                : info.tip;
+  if (ce_utf16_to_utf8(actual) == cmd.text) return Continued();
+  return ExpectFailed(cmd, std::string("expect ") + kFields[cmd.index] + " " + std::to_string(cmd.id) +
+                               ": expected " + QuoteText(cmd.text) + ", actual " + Quoted16(actual));
+}
+
+Outcome ExpectHelp(const ScriptCommand& cmd, HWND active) {
+  const std::vector<std::string> faults = HelpFaults(active);
+  if (faults.empty()) return Continued();
+  std::string what = "expect help: " + Quoted16(GetWindowInfo(active).text);
+  for (const std::string& fault : faults) what += "\n  " + fault;
+  return ExpectFailed(cmd, what);
+}
+
 }  // namespace
 
 Outcome RunWindowCommand(const ScriptCommand& cmd, bool running) {
@@ -103,6 +124,12 @@ Outcome RunWindowCommand(const ScriptCommand& cmd, bool running) {
     for (const std::string& line : DumpWindow(active)) std::printf("%s\n", line.c_str());
     return Continued();
   }
+  if (cmd.kind == CommandKind::ShowHelp) {
+    for (const std::string& line : DumpHelp(active)) std::printf("%s\n", line.c_str());
+    return Continued();
+  }
+  if (cmd.kind == CommandKind::ExpectHelpText) return ExpectHelpText(cmd, active);
+  if (cmd.kind == CommandKind::ExpectHelp) return ExpectHelp(cmd, active);
   if (cmd.kind == CommandKind::Command) return Command(cmd, active);
   if (cmd.kind == CommandKind::Expect) return Expect(cmd, active);
   if (cmd.kind == CommandKind::Key && cmd.toWindow) return Key(cmd, active);

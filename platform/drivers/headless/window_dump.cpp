@@ -121,6 +121,47 @@ std::vector<std::string> DumpWindow(HWND top) {
   return out;
 }
 
+namespace {
+
+// The controls a person meets in `top`: shown ones, panels and menu bars left out.
+std::vector<WindowInfo> ShownControls(HWND top) {
+  std::vector<WindowInfo> out;
+  if (!top) return out;
+  ForEachDescendant(top, [&](HWND, const WindowInfo& info) {
+    if (!IsContainer(info.kind) && info.kind != ControlKind::MenuBar && info.visible) out.push_back(info);
+  });
+  return out;
+}
+
+std::string Quoted16(const std::u16string& s) { return QuoteText(ce_utf16_to_utf8(s)); }
+
+}  // namespace
+
+std::vector<std::string> DumpHelp(HWND top) {
+  std::vector<std::string> out;
+  for (const WindowInfo& info : ShownControls(top))
+    out.push_back(std::to_string(info.id) + " " + KindName(info) + " name=" + Quoted16(AccessibleName(info.hwnd)) +
+                  " description=" + Quoted16(info.description) + " tip=" + Quoted16(info.tip));
+  return out;
+}
+
+std::vector<std::string> HelpFaults(HWND top) {
+  std::vector<std::string> faults;
+  std::vector<std::pair<std::u16string, int>> names;
+  for (const WindowInfo& info : ShownControls(top)) {
+    const std::string control = std::to_string(info.id) + " " + KindName(info) + " " + Quoted16(info.text);
+    const std::u16string name = AccessibleName(info.hwnd);
+    if (name.empty()) faults.push_back(control + ": no name");
+    if (info.description.empty()) faults.push_back(control + ": no description");
+    if (info.tip.empty()) faults.push_back(control + ": no tip");
+    for (const auto& [seen, id] : names)
+      if (!name.empty() && seen == name)
+        faults.push_back(control + ": named " + Quoted16(name) + " as control " + std::to_string(id) + " is");
+    names.emplace_back(name, info.id);
+  }
+  return faults;
+}
+
 HWND FindControl(HWND top, int id) {
   HWND found = nullptr;
   ForEachDescendant(top, [&](HWND w, const WindowInfo& info) {

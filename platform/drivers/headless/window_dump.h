@@ -14,6 +14,14 @@ namespace ce::headless {
 // bars: `ID KIND "TEXT" [checked] [disabled] [hidden] [sel=N]`.
 std::vector<std::string> DumpWindow(HWND top);
 
+// What CeSetControlHelp gave each control shown in `top` (hidden ones left out), in
+// creation order: `ID KIND name="NAME" description="TEXT" tip="TEXT"`, NAME as a screen
+// reader has it (ce::AccessibleName).
+std::vector<std::string> DumpHelp(HWND top);
+// Each control shown in `top` whose name, description or tip is empty, and each name two
+// of them share: one line each; none when every control is explained.
+std::vector<std::string> HelpFaults(HWND top);
+
 // The first control with this id under `top` (depth first, creation order).
 HWND FindControl(HWND top, int id);
 

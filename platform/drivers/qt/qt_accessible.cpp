@@ -5,9 +5,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAbstractItemView>
+#include <QLineEdit>
 
 #include "qt_button_views.h"
 #include "qt_control_view.h"
+#include "qt_edit_views.h"
 #include "qt_mirror.h"
 #include "qt_static_views.h"
 #include "qt_window_views.h"
@@ -42,6 +45,56 @@ class ControlAccessible : public QAccessibleWidget {
   }
 
  private:
+  HWND hwnd_;
+};
+
+// A combo box. Qt on Linux names a combo box by its value, whatever its accessible name;
+// ours is named as every control is, says its value apart, and keeps Qt's children (its
+// edit field, its list) and its action that opens the list.
+class ComboAccessible : public QAccessibleWidget {
+ public:
+  ComboAccessible(ComboView* combo, HWND hwnd) : QAccessibleWidget(combo, QAccessible::ComboBox), hwnd_(hwnd) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return NameOf(hwnd_);
+    if (t == QAccessible::Value) return Combo()->currentText();
+    return QAccessibleWidget::text(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.expandable = true;
+    s.expanded = Combo()->view()->isVisible();
+    s.editable = Combo()->isEditable();
+    return s;
+  }
+
+  int childCount() const override { return int(Children().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const std::vector<QObject*> children = Children();
+    if (index < 0 || size_t(index) >= children.size()) return nullptr;
+    return QAccessible::queryAccessibleInterface(children[size_t(index)]);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const std::vector<QObject*> children = Children();
+    for (size_t i = 0; i < children.size(); ++i)
+      if (child && child->object() == children[i]) return int(i);
+    return -1;
+  }
+
+  QStringList actionNames() const override { return {showMenuAction()}; }
+  void doAction(const QString& action) override {
+    if (action == showMenuAction()) Combo()->showPopup();
+  }
+
+ private:
+  ComboView* Combo() const { return static_cast<ComboView*>(widget()); }
+  std::vector<QObject*> Children() const {
+    std::vector<QObject*> out;
+    if (QLineEdit* edit = Combo()->lineEdit()) out.push_back(edit);
+    out.push_back(Combo()->view());
+    return out;
+  }
   HWND hwnd_;
 };
 
@@ -92,6 +145,7 @@ QAccessibleInterface* ViewInterface(const QString&, QObject* object) {
   if (auto* surface = dynamic_cast<Surface*>(widget)) return new SurfaceAccessible(widget, surface->hwnd());
   // A desktop window, named by its title.
   if (dynamic_cast<TopWindow*>(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
+  if (auto* combo = dynamic_cast<ComboView*>(widget)) return new ComboAccessible(combo, combo->hwnd());
   const bool ours = dynamic_cast<CheckView*>(widget) || dynamic_cast<PushButtonView*>(widget) ||
                     dynamic_cast<StaticTextView*>(widget) || dynamic_cast<IconView*>(widget) ||
                     dynamic_cast<GroupBoxView*>(widget);

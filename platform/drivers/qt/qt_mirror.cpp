@@ -127,6 +127,16 @@ void ShowVisibility(const WindowInfo& info, Mirror& m) {
     first->setFocus(Qt::TabFocusReason);
 }
 
+// The name, description and tooltip. A field without a given name is named by the label
+// before it, which exists already (see qt_accessible). Qt tells assistive technology of
+// each change.
+void ShowHelp(const WindowInfo& info, QWidget* w) {
+  const bool field = info.kind == ControlKind::Edit || info.kind == ControlKind::ComboBox;
+  if (field || !info.helpName.empty()) w->setAccessibleName(QString::fromStdU16String(AccessibleName(info.hwnd)));
+  w->setAccessibleDescription(QString::fromStdU16String(info.description));
+  w->setToolTip(QString::fromStdU16String(info.tip));
+}
+
 // repaintAll: false when the view repaints what a change of its own state touches.
 void ShowAll(const WindowInfo& info, Mirror& m, bool repaintAll = true) {
   QWidget* w = m.widget;
@@ -188,9 +198,7 @@ Mirror* Create(HWND hwnd) {
   Mirror& m = Mirrors()[hwnd];
   m = Mirror{info.parent, info.kind, info.topLevel, view, view->widget()};
   view->widget()->setFocusPolicy(FocusPolicyFor(info));
-  // A field is named by the label before it, which exists already (see qt_accessible).
-  if (info.kind == ControlKind::Edit || info.kind == ControlKind::ComboBox)
-    view->widget()->setAccessibleName(QString::fromStdU16String(AccessibleName(hwnd)));
+  ShowHelp(info, view->widget());
   ShowAll(info, m);
   return &m;
 }
@@ -258,6 +266,9 @@ void OnWindowChanged(HWND hwnd, WindowChange what) {
   }
   switch (what) {
     case WindowChange::Redraw: Repaint(hwnd); break;
+    case WindowChange::Help:
+      if (m->widget) ShowHelp(GetWindowInfo(hwnd), m->widget);
+      break;
     case WindowChange::Foreground:
       if (QWidget* w = DesktopWindowOf(hwnd)) BringForward(w);
       break;
