@@ -2,7 +2,9 @@
 # What a screen reader hears, read from the AT-SPI registry in a real session: each
 # control's role, name and check state, in creation order, for Ticora's panel (channel 1
 # started), its Alarm dialog, and Belvan's panel (alarm 1 on), against the tables in
-# accessibility/.
+# accessibility/; then, in every window of both programs (panel, Alarm, Font, Option,
+# About), that each control has a name and a description and no two share a name; and
+# that the pointer on a control brings up its tooltip.
 #
 #   accessibility.sh TICORA BELVAN
 set -u
@@ -43,4 +45,46 @@ kill "$WINDOW_PID"
 start_program "$BELVAN"
 click 40 360
 check_tree belvan "$TABLES/belvan_panel.table" Belvan
+kill "$WINDOW_PID"
+
+TOOL_BUTTON=90
+explained() {
+  /usr/bin/python3 "$TABLES/accessible_tree.py" "$1" --explained "$2" || fail "$1: controls of $2 are not explained"
+}
+open_window() {
+  WANTED_TITLE=$1
+  wait_for 5 '[ -n "$(window_of "$WANTED_TITLE")" ]' || fail "the window $1 did not open"
+  sleep 0.5
+}
+for program in "$TICORA" "$BELVAN"; do
+  name=$(basename "$program")
+  title=${name^}
+  start_program "$program"
+  explained "$name" "$title"
+  click $ALARM_BUTTON 510
+  open_window Alarm
+  explained "$name" Alarm
+  click $DIALOG_CANCEL 510
+  menu_pick $TOOL_BUTTON 4
+  open_window Font
+  explained "$name" Font
+  click $DIALOG_CANCEL 510
+  menu_pick $TOOL_BUTTON 5
+  open_window Option
+  explained "$name" Option
+  click $DIALOG_CANCEL 510
+  menu_pick $FILE_BUTTON 2
+  open_window "About $title"
+  explained "$name" "About $title"
+  xdotool key Return
+  sleep 0.4
+  if [ "$name" = ticora ]; then
+    # The pointer on channel 1's reset button.
+    xdotool mousemove 41 25 sleep 0.3 mousemove 42 26
+    /usr/bin/python3 "$TABLES/accessible_tree.py" ticora --tooltip "Reset channel 1 to 00:00:00" ||
+      fail "the pointer on a control shows no tooltip"
+  fi
+  kill "$WINDOW_PID"
+  wait_for 5 '! kill -0 '"$WINDOW_PID"' 2>/dev/null'
+done
 echo "PASS accessibility"
