@@ -398,6 +398,25 @@ HWND GetDlgItem(HWND dialog, int id) {
   return nullptr;
 }
 
+HWND GetWindow(HWND hwnd, UINT relation) {
+  Window* w = FindWindowRecord(hwnd);
+  if (!w) return nullptr;
+  if (relation == GW_CHILD) {
+    for (HWND c : w->children)
+      if (FindWindowRecord(c)) return c;
+    return nullptr;
+  }
+  if (relation != GW_HWNDNEXT) return nullptr;
+  Window* parent = FindWindowRecord(w->parent);
+  if (!parent || !(w->style & WS_CHILD)) return nullptr;
+  bool after = false;
+  for (HWND c : parent->children) {
+    if (after && FindWindowRecord(c)) return c;
+    if (FindWindowRecord(c) == w) after = true;
+  }
+  return nullptr;
+}
+
 int GetDlgCtrlID(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
   return w ? w->id : 0;

@@ -298,6 +298,10 @@ BOOL IsWindow(HWND hwnd);
 HWND GetParent(HWND hwnd);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND hwnd);
+// GW_CHILD: the first child in creation order; GW_HWNDNEXT: the next sibling. Null at the end.
+#define GW_HWNDNEXT 2
+#define GW_CHILD 5
+HWND GetWindow(HWND hwnd, UINT relation);
 BOOL EnableWindow(HWND hwnd, BOOL enable);  // returns TRUE when it was disabled before
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int cmd);

@@ -58,3 +58,17 @@ TEST_F(AccessibleNames, AGivenNameComesFirstAndEachTextIsSetAlone) {
   EXPECT_FALSE(CeSetControlHelp(nullptr, &all));
   DestroyWindow(dialog);
 }
+
+// A program finds its labels without ids by walking the children in template order; a
+// destroyed child is stepped over.
+TEST_F(AccessibleNames, ChildrenAreWalkedInTemplateOrder) {
+  HWND dialog = CreateDialogIndirectParamW(nullptr, &kNamed, nullptr, NothingProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  DestroyWindow(GetDlgItem(dialog, 103));
+  std::vector<int> ids;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ids.push_back(GetDlgCtrlID(c));
+  const std::vector<int> expected = {101, 0xFFFF, 0xFFFF, 102, 0xFFFF, 104, 105};
+  EXPECT_EQ(ids, expected);
+  EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), nullptr);  // a dialog of its own has no siblings
+  DestroyWindow(dialog);
+}
