@@ -5,6 +5,7 @@
 
 #include "alarm_dialog_rows.h"
 #include "clock_ids.h"
+#include "control_help.h"
 #include "list_items.h"
 #include "menu_bar.h"
 #include "next_alarm.h"
@@ -47,6 +48,7 @@ INT_PTR CALLBACK AlarmDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
     case WM_INITDIALOG:
       BeginDialogWithBar(dialog);
       FillAlarmDialog(dialog, gAppSettings);
+      ExplainWindow(dialog, HelpWindow::alarm);
       return TRUE;
 
     case WM_COMMAND:

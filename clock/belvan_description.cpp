@@ -6,6 +6,7 @@
 
 #include "clock_ids.h"
 #include "clock_panel.h"
+#include "belvan_help.h"
 #include "settings_dialog_ids.h"
 
 using namespace belvan;
@@ -29,6 +30,7 @@ const ProgramDescription kBelvanProgram = {
     .optionControls = settings_dialogs::kOptionControls,
     .clearTypeBox = settings_dialogs::kClearTypeBox,
     .fontRows = settings_dialogs::kFontRows,
+    .controlHelp = belvan::kHelp,
     .optionKey = u"Software\\Quorlane\\Belvan\\Option",
     .statusKey = u"Software\\Quorlane\\Belvan\\Status",
     .clockTimeHightDefault = -80,

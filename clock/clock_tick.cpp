@@ -5,8 +5,10 @@
 #include "cestring.h"
 #include "clock_ids.h"
 #include "clock_panel.h"
+#include "control_help.h"
 #include "next_alarm.h"
 #include "panel_support.h"
+#include "spoken_state.h"
 #include "volume_fade.h"
 
 namespace belvan {
@@ -69,6 +71,10 @@ void CALLBACK ClockTick(HWND panel, UINT, UINT_PTR timerId, DWORD) {
     WCHAR text[kTickTextChars] = {};
     GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &now, nullptr, text, kTickTextChars);
     SetDlgItemTextW(panel, kDateText, text);
+    // The line may cut a long date; its description holds all of it.
+    WCHAR whole[80] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &now, nullptr, whole, 80);
+    DescribeControl(panel, kDateText, whole);
     // The "+" marks count from today's date.
     for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) ShowAlarmLabel(panel, gAppSettings, c);
   }
@@ -80,9 +86,12 @@ void CALLBACK ClockTick(HWND panel, UINT, UINT_PTR timerId, DWORD) {
 
 void ShowAlarmLabel(HWND panel, const AppSettings& s, AlarmChannel c) {
   WCHAR text[kLabelChars];
+  WCHAR spoken[96];
+  SpokenRepeats(s, c, spoken, 64);
   if (!(s.AlarmEnabled & (1 << c))) {
     wsprintfW(text, u"(--/%d) --:--", s.AlarmMaxRepeat);
     SetDlgItemTextW(panel, kChannelLabel[c], text);
+    DescribeControl(panel, kChannelLabel[c], spoken);
     return;
   }
   const DateTime& next = s.AlarmNextDt[c];
@@ -91,8 +100,15 @@ void ShowAlarmLabel(HWND panel, const AppSettings& s, AlarmChannel c) {
   else
     wsprintfW(text, u"(%d/%d) %02d:%02d", s.AlarmRepeat[c] + 1, s.AlarmMaxRepeat, next.GetHour(),
               next.GetMinute());
-  if (IsLaterDate(next, DateTime::Now())) wcscat(text, u"+");
+  const bool later = IsLaterDate(next, DateTime::Now());
+  if (later) wcscat(text, u"+");
   SetDlgItemTextW(panel, kChannelLabel[c], text);
+  if (s.AlarmRepeat[c] < s.AlarmMaxRepeat) {
+    WCHAR at[32];
+    wsprintfW(at, later ? u", at %02d:%02d on a later day" : u", at %02d:%02d today", next.GetHour(), next.GetMinute());
+    wcscat(spoken, at);
+  }
+  DescribeControl(panel, kChannelLabel[c], spoken);
 }
 
 void ShowAlarmSummary(HWND panel, const AppSettings& s, AlarmChannel c) {
@@ -102,6 +118,10 @@ void ShowAlarmSummary(HWND panel, const AppSettings& s, AlarmChannel c) {
   wsprintfW(text, u"%02d:%02d (%s,%s,%s)", time.hour, time.minute, parts.interval, parts.volume,
             parts.type);
   SetDlgItemTextW(panel, kChannelCheck[c], text);
+  WCHAR spoken[MAX_PATH + 80];
+  wsprintfW(spoken, u"Rings at %02d:%02d · ", time.hour, time.minute);
+  SpokenChannelSummary(s, c, spoken + wcslen(spoken), MAX_PATH + 60);
+  DescribeControl(panel, kChannelCheck[c], spoken);
 }
 
 void ShowNextAlarm(HWND panel, const AppSettings& s) {

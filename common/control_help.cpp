@@ -1,16 +1,22 @@
-// ApplyControlHelp and DescribeControl: the program's help tables onto its windows.
+// ApplyControlHelp, ExplainWindow and DescribeControl: the help tables onto the windows.
 #include "control_help.h"
 
 #include <string_view>
 
 #include "cestring.h"
+#include "program_description.h"
+#include "shared_control_help.h"
 
 namespace {
 
-HWND LabelWithText(HWND window, const WCHAR* text) {
+HWND Unnumbered(HWND window, const WCHAR* text, int nth) {
   WCHAR shown[256];
   for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     if (GetDlgCtrlID(c) != kHelpNoId) continue;
+    if (!text) {
+      if (nth-- == 0) return c;
+      continue;
+    }
     GetWindowTextW(c, shown, 256);
     if (std::u16string_view(shown) == std::u16string_view(text)) return c;
   }
@@ -26,12 +32,14 @@ const WCHAR* ForChannel(const WCHAR* text, int number, WCHAR* out, size_t size) 
 
 }  // namespace
 
-void ApplyControlHelp(HWND window, const ControlHelp* rows, size_t count) {
-  for (size_t r = 0; r < count; ++r) {
-    const ControlHelp& row = rows[r];
-    const bool perChannel = row.ids[1] != 0;
+void ApplyControlHelp(HWND window, HelpWindow which, std::span<const ControlHelp> rows) {
+  for (const ControlHelp& row : rows) {
+    if (row.window != which) continue;
+    const bool unnumbered = row.ids[0] == kHelpNoId;
+    const bool perChannel = !unnumbered && row.ids[1] != 0;
     for (int c = 0; c < (perChannel ? ALARM_CHANNELS : 1); ++c) {
-      HWND control = row.ids[c] == kHelpNoId ? LabelWithText(window, row.label) : GetDlgItem(window, row.ids[c]);
+      if (!unnumbered && row.ids[c] == 0) continue;
+      HWND control = unnumbered ? Unnumbered(window, row.label, row.ids[1]) : GetDlgItem(window, row.ids[c]);
       if (!control) continue;
       const int number = perChannel ? c + 1 : 0;
       WCHAR name[256], description[256], tip[256];
@@ -41,6 +49,11 @@ void ApplyControlHelp(HWND window, const ControlHelp* rows, size_t count) {
       CeSetControlHelp(control, &help);
     }
   }
+}
+
+void ExplainWindow(HWND window, HelpWindow which) {
+  ApplyControlHelp(window, which, SharedControlHelp());
+  ApplyControlHelp(window, which, Program().controlHelp);
 }
 
 void DescribeControl(HWND window, int id, const WCHAR* description) {

@@ -6,6 +6,7 @@
 
 #include "cestring.h"
 #include "color_choice.h"
+#include "control_help.h"
 #include "dialog_controls.h"
 #include "menu_bar.h"
 #include "settings.h"
@@ -179,6 +180,7 @@ INT_PTR CALLBACK FontDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_INITDIALOG:
       BeginDialogWithBar(dialog);
       FillFontDialog(dialog);
+      ExplainWindow(dialog, HelpWindow::font);
       return TRUE;  // the system sets the focus
 
     case WM_COMMAND: {

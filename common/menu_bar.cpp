@@ -2,6 +2,7 @@
 #include "menu_bar.h"
 
 #include "app_shell.h"
+#include "control_help.h"
 #include "program_description.h"
 #include "shell_ids.h"
 
@@ -75,6 +76,7 @@ INT_PTR CALLBACK AboutDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
       WCHAR line[64];
       wsprintfW(line, u"Version: %s/%.2f", kProgramVersion, kPlatformVersion);
       SetDlgItemTextW(hwnd, shell_ids::kAboutVersionLine, line);
+      ExplainWindow(hwnd, HelpWindow::about);
       return TRUE;
     }
     case WM_COMMAND:

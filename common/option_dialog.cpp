@@ -4,6 +4,7 @@
 
 #include "cestring.h"
 #include "color_choice.h"
+#include "control_help.h"
 #include "dialog_controls.h"
 #include "file_choosers.h"
 #include "menu_bar.h"
@@ -190,6 +191,7 @@ INT_PTR CALLBACK OptionDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
       BeginDialogWithBar(dialog);
       TakeWorkingColor();
       FillOptionDialog(dialog, gAppSettings);
+      ExplainWindow(dialog, HelpWindow::option);
       return TRUE;  // the system sets the focus
 
     case WM_COMMAND: {

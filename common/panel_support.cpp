@@ -1,9 +1,11 @@
 // The panel lifetime both programs share.
 #include "panel_support.h"
 
+
 #include "alarm_sound.h"
 #include "alarm_volume_mark.h"
 #include "app_shell.h"
+#include "control_help.h"
 #include "menu_bar.h"
 #include "panel_timers.h"
 #include "shell_ids.h"
@@ -48,6 +50,7 @@ void LoadPanelRecordsOnce(HWND panel) {
 }
 
 void BeginPanel(HWND panel, PanelStart start) {
+  ExplainWindow(panel, HelpWindow::panel);
   LoadPanelRecordsOnce(panel);
   // A run killed in the middle of a change may have left the service without an entry.
   if (start == PanelStart::Plain) RestoreWakeUp(panel, gAppSettings);

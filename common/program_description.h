@@ -8,6 +8,7 @@
 #include <span>
 
 #include "channels.h"
+#include "control_help.h"
 #include "font_dialog.h"
 #include "option_dialog.h"
 #include "windows.h"
@@ -50,6 +51,9 @@ struct ProgramDescription {
   OptionDialogControls optionControls;
   int clearTypeBox;
   std::span<const FontRow> fontRows;
+
+  // What each control of the program's own windows is for (control_help.h).
+  std::span<const ControlHelp> controlHelp;
 
   // The store: the registry keys and the defaults that differ.
   const WCHAR* optionKey;

@@ -3,6 +3,7 @@
 #include "alarm_dialog.h"
 
 #include "alarm_dialog_rows.h"
+#include "control_help.h"
 #include "menu_bar.h"
 #include "timer_ids.h"
 #include "volume_fade.h"
@@ -33,6 +34,7 @@ INT_PTR CALLBACK AlarmDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
     case WM_INITDIALOG:
       BeginDialogWithBar(dialog);
       FillAlarmDialog(dialog, gAppSettings);
+      ExplainWindow(dialog, HelpWindow::alarm);
       return TRUE;
 
     case WM_COMMAND:

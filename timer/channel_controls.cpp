@@ -5,8 +5,10 @@
 
 #include "alarm_summary.h"
 #include "cestring.h"
+#include "control_help.h"
 #include "panel_timers.h"
 #include "snooze_grid.h"
+#include "spoken_state.h"
 #include "timer_ids.h"
 
 namespace ticora {
@@ -111,6 +113,9 @@ void ShowRepeatLabel(HWND panel, const AppSettings& settings, AlarmChannel c) {
   else
     wsprintfW(text, u"%d/%d", settings.AlarmRepeat[c] + 1, settings.AlarmMaxRepeat);
   SetDlgItemTextW(panel, kRepeatLabel[c], text);
+  WCHAR spoken[64];
+  SpokenRepeats(settings, c, spoken, 64);
+  DescribeControl(panel, kRepeatLabel[c], spoken);
 }
 
 void ShowChannelSummary(HWND panel, const AppSettings& settings, AlarmChannel c) {
@@ -118,6 +123,9 @@ void ShowChannelSummary(HWND panel, const AppSettings& settings, AlarmChannel c)
   WCHAR text[32];
   wsprintfW(text, u"%s,%s\n%s", parts.interval, parts.volume, parts.type);
   SetDlgItemTextW(panel, kSummaryLabel[c], text);
+  WCHAR spoken[MAX_PATH + 64];
+  SpokenChannelSummary(settings, c, spoken, MAX_PATH + 64);
+  DescribeControl(panel, kSummaryLabel[c], spoken);
 }
 
 }  // namespace ticora

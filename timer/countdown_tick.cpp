@@ -55,6 +55,14 @@ bool CaptionDiffers(const DateTimeSpan& a, const DateTimeSpan& b) {
          a.GetDays() != b.GetDays() || (a.GetSign() < 0) != (b.GetSign() < 0);
 }
 
+// The four seconds labels would all be called "00": each is named by its channel too.
+void NameSecondsLeft(HWND panel, AlarmChannel c, const WCHAR* seconds) {
+  WCHAR name[48];
+  wsprintfW(name, u"Channel %d, %s seconds left", c + 1, seconds);
+  const CE_CONTROL_HELP help{name, nullptr, nullptr};
+  CeSetControlHelp(GetDlgItem(panel, kSecondsLabel[c]), &help);
+}
+
 }  // namespace
 
 void CALLBACK CountdownTick(HWND panel, UINT, UINT_PTR forceMask, DWORD) {
@@ -72,7 +80,10 @@ void CALLBACK CountdownTick(HWND panel, UINT, UINT_PTR forceMask, DWORD) {
     WCHAR caption[32];
     WCHAR seconds[8];
     FormatRemaining(r, caption, seconds);
-    if (full || SecondsDiffer(r, LastShownSpan[c])) SetDlgItemTextW(panel, kSecondsLabel[c], seconds);
+    if (full || SecondsDiffer(r, LastShownSpan[c])) {
+      SetDlgItemTextW(panel, kSecondsLabel[c], seconds);
+      NameSecondsLeft(panel, c, seconds);
+    }
     if (full || CaptionDiffers(r, LastShownSpan[c])) SetDlgItemTextW(panel, kChannelCheck[c], caption);
     LastShownSpan[c] = r;
   }

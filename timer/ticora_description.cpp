@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "settings_dialog_ids.h"
+#include "ticora_help.h"
 #include "timer_ids.h"
 #include "timer_panel.h"
 
@@ -29,6 +30,7 @@ const ProgramDescription kTicoraProgram = {
     .optionControls = settings_dialogs::kOptionControls,
     .clearTypeBox = settings_dialogs::kClearTypeBox,
     .fontRows = settings_dialogs::kFontRows,
+    .controlHelp = ticora::kHelp,
     .optionKey = u"Software\\Quorlane\\Ticora\\Option",
     .statusKey = u"Software\\Quorlane\\Ticora\\Status",
     .clockTimeHightDefault = -33,

@@ -1,0 +1,10 @@
+// Ticora's help table (control_help.h), handed to the shared code in its description.
+#pragma once
+
+#include <span>
+
+#include "control_help.h"
+
+namespace ticora {
+extern const std::span<const ControlHelp> kHelp;
+}  // namespace ticora
