@@ -61,6 +61,14 @@ for program in "$TICORA" "$BELVAN"; do
   title=${name^}
   start_program "$program"
   explained "$name" "$title"
+  if [ "$name" = ticora ]; then
+    # The pointer on channel 1's reset button.
+    xdotool mousemove 41 25 sleep 0.3 mousemove 42 26
+    /usr/bin/python3 "$TABLES/accessible_tree.py" ticora --tooltip "Reset channel 1 to 00:00:00" ||
+      fail "the pointer on a control shows no tooltip"
+    [ -n "${SHOTS:-}" ] && shot ticora-tooltip
+    xdotool mousemove 300 300
+  fi
   click $ALARM_BUTTON 510
   open_window Alarm
   explained "$name" Alarm
@@ -76,14 +84,6 @@ for program in "$TICORA" "$BELVAN"; do
   menu_pick $FILE_BUTTON 2
   open_window "About $title"
   explained "$name" "About $title"
-  xdotool key Return
-  sleep 0.4
-  if [ "$name" = ticora ]; then
-    # The pointer on channel 1's reset button.
-    xdotool mousemove 41 25 sleep 0.3 mousemove 42 26
-    /usr/bin/python3 "$TABLES/accessible_tree.py" ticora --tooltip "Reset channel 1 to 00:00:00" ||
-      fail "the pointer on a control shows no tooltip"
-  fi
   kill "$WINDOW_PID"
   wait_for 5 '! kill -0 '"$WINDOW_PID"' 2>/dev/null'
 done
