@@ -18,11 +18,16 @@ const WCHAR kFallbackAlarm[] = u"\\windows\\alarm1.wav";
 // The test play's sound for a missing or unplayable file.
 const WCHAR kTestFallback[] = u"\\windows\\default.wav";
 
+// The player started for the sounding alarm, ended when the alarm stops; null when none.
+HANDLE g_alarmPlayer = nullptr;
+
 bool FileExists(LPCWSTR file) { return GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES; }
 
 // Opens the non-wave alarm file `lowerFile` through its association or the external
 // player; false when nothing could be started (also when the template names no program).
-bool LaunchAlarmFile(HWND hwnd, const AppSettings& settings, LPCWSTR lowerFile, ULONG mask) {
+// With `process`, the start is kept there so that it can be ended.
+bool LaunchAlarmFile(HWND hwnd, const AppSettings& settings, LPCWSTR lowerFile, ULONG mask,
+                     HANDLE* process = nullptr) {
   WCHAR program[MAX_PATH] = {};
   WCHAR parameters[MAX_PATH] = {};
   SHELLEXECUTEINFOW info;
@@ -33,6 +38,7 @@ bool LaunchAlarmFile(HWND hwnd, const AppSettings& settings, LPCWSTR lowerFile, 
   info.lpVerb = u"open";
   info.nShow = SW_SHOW;
   info.hInstApp = GetModuleHandleW(nullptr);
+  if (process) info.fMask |= SEE_MASK_NOCLOSEPROCESS;
   if (settings.UseFileAssociation == 1) {
     info.lpFile = lowerFile;
   } else {
@@ -41,7 +47,9 @@ bool LaunchAlarmFile(HWND hwnd, const AppSettings& settings, LPCWSTR lowerFile, 
     info.lpFile = program;
     info.lpParameters = parameters;
   }
-  return ShellExecuteEx(&info) != FALSE;
+  if (!ShellExecuteEx(&info)) return false;
+  if (process) *process = info.hProcess;
+  return true;
 }
 
 UINT SecondsToMs(LONG seconds) {
@@ -62,7 +70,7 @@ void StartAlarm(HWND hwnd, AppSettings settings) {
     // A wave that is there but cannot be played (damaged, empty, not a wave) must not
     // leave the alarm silent.
     if (!sndPlaySoundW(file, SND_ASYNC | SND_LOOP)) sndPlaySoundW(kFallbackAlarm, SND_ASYNC | SND_LOOP);
-  } else if (!LaunchAlarmFile(hwnd, settings, file, SEE_MASK_FLAG_NO_UI)) {
+  } else if (!LaunchAlarmFile(hwnd, settings, file, SEE_MASK_FLAG_NO_UI, &g_alarmPlayer)) {
     sndPlaySoundW(kFallbackAlarm, SND_ASYNC | SND_LOOP);
   } else if (settings.ForegroundBack == 1) {
     SetTimer(hwnd, IDT_FOREGROUND, 3000, ForegroundTimerProc);
@@ -78,8 +86,14 @@ void StopAlarm(HWND hwnd) {
   WithdrawRingingNotice(hwnd);
   KillTimer(hwnd, IDT_ALARM_LENGTH);
   EnableWindow(GetDlgItem(hwnd, Program().stopButton), FALSE);
-  // Ends a looped wave; a launched player plays on by itself.
+  // Ends a looped wave, and the player started for the alarm with whatever it runs: a
+  // snooze or a stop must silence it too.
   sndPlaySoundW(nullptr, 0);
+  if (g_alarmPlayer) {
+    TerminateProcess(g_alarmPlayer, 0);
+    CloseHandle(g_alarmPlayer);
+    g_alarmPlayer = nullptr;
+  }
   RestoreAlarmVolume(hwnd);
 }
 

@@ -7,8 +7,8 @@
 
 // Sounds the alarm of channel AlarmNextCh of the copy `settings` from the panel `hwnd`.
 void StartAlarm(HWND hwnd, AppSettings settings);
-// Stops whatever alarm sounds (a looped wave) and puts the saved volume back; safe when
-// nothing sounds.
+// Stops whatever alarm sounds (a looped wave, the player started for it) and puts the
+// saved volume back; safe when nothing sounds.
 void StopAlarm(HWND hwnd);
 // IDT_ALARM_LENGTH's routine: the alarm has sounded for AlarmLengthSec.
 void CALLBACK AlarmLengthTimerProc(HWND hwnd, UINT msg, UINT_PTR id, DWORD time);

@@ -65,6 +65,9 @@ struct ServiceOps {
   MMRESULT (*set_volume)(DWORD volume) = nullptr;
   // Shell.
   BOOL (*shell_execute)(SHELLEXECUTEINFOW* info) = nullptr;
+  // A process handle from shell_execute (SEE_MASK_NOCLOSEPROCESS): ended, and let go.
+  BOOL (*terminate_process)(HANDLE process, UINT exitCode) = nullptr;
+  BOOL (*close_handle)(HANDLE handle) = nullptr;
   BOOL (*run_app_at_time)(LPCWSTR app, const SYSTEMTIME* time) = nullptr;  // local wall time
   BOOL (*run_app_at_utc_time)(LPCWSTR app, const SYSTEMTIME* utcTime) = nullptr;
   void (*key_event)(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) = nullptr;

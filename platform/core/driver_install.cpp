@@ -141,6 +141,8 @@ BOOL NoPlaySound(LPCWSTR, UINT) { return FALSE; }
 MMRESULT NoGetVolume(DWORD*) { return MMSYSERR_NODRIVER; }
 MMRESULT NoSetVolume(DWORD) { return MMSYSERR_NODRIVER; }
 BOOL NoShellExecute(SHELLEXECUTEINFOW*) { return FALSE; }
+BOOL NoTerminateProcess(HANDLE, UINT) { return FALSE; }
+BOOL NoCloseHandle(HANDLE) { return FALSE; }
 BOOL NoRunAppAtTime(LPCWSTR, const SYSTEMTIME*) { return FALSE; }
 void NoKeyEvent(BYTE, BYTE, DWORD, ULONG_PTR) {}
 int NoDisplayEscape(int, int, const char*, int, char*) { return 0; }
@@ -171,6 +173,8 @@ void FillServiceDefaults(ServiceOps& s) {
   FillDefault(s.get_volume, NoGetVolume);
   FillDefault(s.set_volume, NoSetVolume);
   FillDefault(s.shell_execute, NoShellExecute);
+  FillDefault(s.terminate_process, NoTerminateProcess);
+  FillDefault(s.close_handle, NoCloseHandle);
   FillDefault(s.run_app_at_time, NoRunAppAtTime);
   FillDefault(s.run_app_at_utc_time, NoRunAppAtTime);
   FillDefault(s.key_event, NoKeyEvent);

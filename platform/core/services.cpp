@@ -65,6 +65,10 @@ BOOL ShellExecuteEx(LPSHELLEXECUTEINFOW info) {
   return Services().shell_execute(info);
 }
 
+BOOL TerminateProcess(HANDLE process, DWORD exitCode) { return Services().terminate_process(process, exitCode); }
+
+BOOL CloseHandle(HANDLE handle) { return Services().close_handle(handle); }
+
 BOOL CeRunAppAtTime(LPCWSTR appName, const SYSTEMTIME* time) {
   if (!appName) return FALSE;
   const BOOL done = Services().run_app_at_time(appName, time);

@@ -41,4 +41,13 @@ std::string DeviceRoot();
 //     executable (<prefix>/bin/ticora: <prefix>/libexec/quorlane/windows).
 std::vector<std::string> SystemFolders();
 
+// The system folder's media player, which plays the sound types below itself and hands
+// any other file to the desktop.
+inline constexpr char16_t kSystemPlayer[] = u"\\windows\\wmplayer.exe";
+// The endings of the sounds it plays (lower case, with the dot): the file-type
+// association opens them with it, and the file chooser offers them.
+const std::vector<std::string>& SystemPlayerSoundEndings();
+// Whether `path` ends in one of them, whatever its case.
+bool IsSystemPlayerSound(const std::string& path);
+
 }  // namespace ce

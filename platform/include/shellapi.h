@@ -26,3 +26,9 @@ typedef struct _SHELLEXECUTEINFOW {
 
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFOW info);
 #define ShellExecuteExW ShellExecuteEx
+
+// The process a start with SEE_MASK_NOCLOSEPROCESS left in hProcess: TerminateProcess ends
+// it together with what it started for the file; CloseHandle lets the handle go (the
+// process itself runs on).
+BOOL TerminateProcess(HANDLE process, DWORD exitCode);
+BOOL CloseHandle(HANDLE handle);

@@ -9,11 +9,14 @@
 
 #include <thread>
 
+#include "launched_processes.h"
+
 extern char** environ;
 
 namespace ce::shell {
 
-bool SpawnDetached(const std::string& program, const std::vector<std::string>& arguments, bool searchPath) {
+bool SpawnDetached(const std::string& program, const std::vector<std::string>& arguments, bool searchPath,
+                   HANDLE* process) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -41,6 +44,10 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return false;
+  if (process) {
+    *process = KeepLaunched(pid);
+    return true;
+  }
   // The child stays ours until it ends: collect it so it leaves no zombie behind.
   std::thread([pid] {
     int status;

@@ -1,5 +1,7 @@
 // ShellExecuteEx with the verb "open": a program is started directly with its parameters as
-// arguments; any other file opens with the desktop's association (xdg-open).
+// arguments; a sound of the system folder's player's types opens with that player (which
+// plays it itself, or hands it on); any other file opens with the desktop's association
+// (xdg-open). SEE_MASK_NOCLOSEPROCESS keeps the start as a handle in hProcess.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,10 +37,16 @@ bool IsProgram(const std::string& path) {
 
 bool IsOpenVerb(LPCWSTR verb) { return !verb || !*verb || _wcsicmp(verb, u"open") == 0; }
 
-BOOL Finish(SHELLEXECUTEINFOW* info, bool ok, uintptr_t code) {
+BOOL Finish(SHELLEXECUTEINFOW* info, bool ok, uintptr_t code, HANDLE process = nullptr) {
   info->hInstApp = reinterpret_cast<HINSTANCE>(code);
-  info->hProcess = nullptr;
+  info->hProcess = process;
   return ok ? TRUE : FALSE;
+}
+
+// The system folder's player, when it is there and runs.
+std::string SystemPlayer() {
+  std::string player = ResolveDevicePath(kSystemPlayer);
+  return !player.empty() && IsProgram(player) ? player : std::string();
 }
 
 BOOL ShellExecute(SHELLEXECUTEINFOW* info) {
@@ -46,14 +54,18 @@ BOOL ShellExecute(SHELLEXECUTEINFOW* info) {
   if (!IsOpenVerb(info->lpVerb)) return Finish(info, false, kNoAssociation);
   const std::string host = ResolveDevicePath(info->lpFile);
   if (host.empty()) return Finish(info, false, kFileNotFound);
+  HANDLE process = nullptr;
+  HANDLE* keep = (info->fMask & SEE_MASK_NOCLOSEPROCESS) ? &process : nullptr;
   bool started;
   if (IsProgram(host)) {
     const std::u16string parameters = info->lpParameters ? info->lpParameters : u"";
-    started = SpawnDetached(host, ProgramArguments(parameters), false);
+    started = SpawnDetached(host, ProgramArguments(parameters), false, keep);
+  } else if (const std::string player = IsSystemPlayerSound(host) ? SystemPlayer() : std::string(); !player.empty()) {
+    started = SpawnDetached(player, {host}, false, keep);
   } else {
-    started = SpawnDetached("xdg-open", {host}, true);
+    started = SpawnDetached("xdg-open", {host}, true, keep);
   }
-  return Finish(info, started, started ? kLaunched : kNoAssociation);
+  return Finish(info, started, started ? kLaunched : kNoAssociation, process);
 }
 
 }  // namespace

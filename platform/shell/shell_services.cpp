@@ -2,11 +2,13 @@
 #include "shell_services.h"
 
 #include "ce_modules.h"
+#include "launched_processes.h"
 
 namespace ce {
 
 void FillShellServices(ServiceOps& services) {
   shell::FillShellExecute(services);
+  shell::FillLaunchedProcesses(services);
   shell::FillKeepAwake(services);
   shell::FillDisplayPower(services);
 }

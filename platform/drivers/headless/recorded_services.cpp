@@ -65,8 +65,22 @@ BOOL RecordShellExecute(SHELLEXECUTEINFOW* info) {
   TheSession().Record("ShellExecuteEx " + (info->lpVerb ? Utf8(info->lpVerb) : std::string("null")) +
                       " " + Quoted(info->lpFile) + " " + Quoted(info->lpParameters));
   info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(33));  // > 32: started
-  info->hProcess = nullptr;
+  // A kept start gets a handle that names it in the log: the number of the start.
+  static uintptr_t starts = 0;
+  ++starts;
+  info->hProcess = (info->fMask & SEE_MASK_NOCLOSEPROCESS) ? reinterpret_cast<HANDLE>(starts) : nullptr;
   return TRUE;
+}
+
+BOOL RecordTerminateProcess(HANDLE process, UINT exitCode) {
+  TheSession().Record("TerminateProcess " + std::to_string(reinterpret_cast<uintptr_t>(process)) + " " +
+                      std::to_string(exitCode));
+  return process ? TRUE : FALSE;
+}
+
+BOOL RecordCloseHandle(HANDLE handle) {
+  TheSession().Record("CloseHandle " + std::to_string(reinterpret_cast<uintptr_t>(handle)));
+  return handle ? TRUE : FALSE;
 }
 
 // The virtual run-at-time service: one entry per program path, fired by `wait`.
@@ -214,6 +228,8 @@ void FillHeadlessServices(ServiceOps& s) {
   s.get_volume = RecordGetVolume;
   s.set_volume = RecordSetVolume;
   s.shell_execute = RecordShellExecute;
+  s.terminate_process = RecordTerminateProcess;
+  s.close_handle = RecordCloseHandle;
   // CE_RUNAT=service leaves the run-at-time requests to the real service (the kill
   // tests look at its entries); the virtual one then fires nothing.
   const char* runAt = std::getenv("CE_RUNAT");
