@@ -2,6 +2,9 @@
 // desktop's opener and tells exactly which arguments it received.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -125,32 +128,81 @@ TEST_F(Launching, PlayerTemplatesHandOverTheFileAsOneArgument) {
   }
 }
 
+// Documents open with the desktop's opener, which leads the session started for it; a
+// sound of the system player's types goes to that player first, which hands what it cannot
+// decode on to the opener (then a member of the player's session).
 TEST_F(Launching, DocumentsOpenWithTheDesktopsOpener) {
-  const fs::path song = tree.Write(tree.root() / "My Documents/Wake Up.mp3");
+  const fs::path song = tree.Write(tree.root() / "My Documents/Wake Up.wma");
   // The executable bit alone does not make a document a program.
-  const fs::path marked = tree.Write(tree.root() / "My Documents/marked.mp3", "ID3", true);
+  const fs::path marked = tree.Write(tree.root() / "My Documents/marked.wma", "ID3", true);
+  const fs::path notSound = tree.Write(tree.root() / "My Documents/Not A Sound.OGG");
   const struct {
     const char16_t* file;
     fs::path host;
-  } cases[] = {{u"\\my documents\\wake up.mp3", song}, {u"\\My Documents\\marked.mp3", marked}};
+    const char* role;
+  } cases[] = {{u"\\my documents\\wake up.wma", song, "leader"},
+               {u"\\My Documents\\marked.wma", marked, "leader"},
+               {u"\\my documents\\not a sound.ogg", notSound, "member"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(ce_utf16_to_utf8(c.file));
     BOOL ok = FALSE;
     std::optional<Arguments> got = Launch(c.file, u"", &ok);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(got, (Arguments{"leader", c.host.string()}));
+    EXPECT_EQ(got, (Arguments{c.role, c.host.string()}));
   }
 }
 
-// The default player "\windows\wmplayer.exe %1": the system folder's player hands the file
-// to the desktop's opener.
+// The default player "\windows\wmplayer.exe %1": the system folder's player hands a file
+// it cannot decode to the desktop's opener, which it runs in its own session.
 TEST_F(Launching, DefaultPlayerOpensTheFile) {
   const fs::path song = tree.Write(tree.root() / "My Documents/wake up.mp3");
   BOOL ok = FALSE;
   std::optional<Arguments> got = Launch(u"\\windows\\wmplayer.exe", u" \\My Documents\\wake up.mp3", &ok);
   ASSERT_TRUE(ok);
-  // wmplayer replaced itself with the opener, which leads the session started for it.
-  EXPECT_EQ(got, (Arguments{"leader", song.string()}));
+  EXPECT_EQ(got, (Arguments{"member", song.string()}));
+}
+
+// A kept start: TerminateProcess ends the program and what it started in its group (the
+// player and the opener it runs); a handle closed without it leaves the program running.
+TEST_F(Launching, KeptStartsEndWithTheirGroupOnlyWhenTerminated) {
+  tree.Write(tree.root() / "bin/player", "#!/bin/sh\necho $$ >\"$PIDS.part\"\nsleep 60 &\necho $! >>\"$PIDS.part\"\n"
+             "mv \"$PIDS.part\" \"$PIDS\"\nwait\n", true);
+  auto alive = [](pid_t pid) { return ::kill(pid, 0) == 0; };
+  auto gone = [](pid_t pid) {
+    for (int i = 0; i < 300; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(10)))
+      if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+    return false;
+  };
+  for (bool terminate : {true, false}) {
+    SCOPED_TRACE(terminate ? "terminated" : "only closed");
+    const fs::path pids = tree.base() / (terminate ? "pids-terminated" : "pids-closed");
+    tree.env().Set("PIDS", pids.string());
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = u"open";
+    info.lpFile = u"\\bin\\player";
+    ASSERT_TRUE(services.shell_execute(&info));
+    ASSERT_NE(info.hProcess, nullptr);
+    for (int i = 0; i < 1000 && !fs::exists(pids); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pid_t leader = 0, member = 0;
+    std::ifstream(pids) >> leader >> member;
+    ASSERT_GT(leader, 0);
+    ASSERT_GT(member, 0);
+    if (terminate) {
+      EXPECT_TRUE(services.terminate_process(info.hProcess, 0));
+    }
+    EXPECT_TRUE(services.close_handle(info.hProcess));
+    if (terminate) {
+      EXPECT_TRUE(gone(member));
+      EXPECT_TRUE(gone(leader));  // reaped, not left a zombie
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_TRUE(alive(leader));
+      EXPECT_TRUE(alive(member));
+      ::killpg(leader, SIGTERM);  // this test's own program
+    }
+  }
 }
 
 TEST_F(Launching, WhatCannotBeStartedFails) {
@@ -169,8 +221,9 @@ TEST_F(Launching, WhatCannotBeStartedFails) {
   info.lpVerb = u"open";
   EXPECT_FALSE(services.shell_execute(&info));
   // No opener on PATH: a document cannot be opened.
+  tree.Write(tree.root() / "My Documents/wake.wma");
   tree.env().Set("PATH", (tree.base() / "empty").string());
-  info.lpFile = u"\\My Documents\\wake.mp3";
+  info.lpFile = u"\\My Documents\\wake.wma";
   EXPECT_FALSE(services.shell_execute(&info));
 }
 
