@@ -13,6 +13,8 @@
 #include <fstream>
 #include <functional>
 
+#include "qt_fonts.h"
+#include "qt_geometry.h"
 #include "qt_services.h"
 #include "qt_test_support.h"
 
@@ -101,9 +103,23 @@ TEST(QtFileFilters, PairsBecomeQtNameFilters) {
   const char16_t filter[] = u"Alarm Files\0*.wav;*.mp3;*.wav\0Wave File (*.wav)\0*.wav\0All Files (*.*)\0*.*\0\0";
   std::vector<QString> filters = ce::qt::NameFiltersFrom(filter);
   ASSERT_EQ(filters.size(), 3u);
-  EXPECT_EQ(filters[0], QStringLiteral("Alarm Files (*.wav *.mp3)"));
+  // A filter of sounds also lists the other sounds the system's player plays.
+  EXPECT_EQ(filters[0], QStringLiteral("Alarm Files (*.wav *.mp3 *.ogg *.oga *.opus *.flac)"));
   EXPECT_EQ(filters[1], QStringLiteral("Wave File (*.wav)"));
   EXPECT_EQ(filters[2], QStringLiteral("All Files (*.*)"));
+  const struct {
+    const char16_t* filter;
+    const char* shown;
+  } others[] = {
+      {u"Sounds (*.WAV;*.OGG)\0*.WAV;*.OGG\0", "Sounds (*.WAV *.OGG *.oga *.opus *.flac *.mp3)"},
+      {u"Programs\0*.exe;*.wav.exe\0", "Programs (*.exe *.wav.exe)"},
+      {u"Lists\0*.m3u;*.asx\0", "Lists (*.m3u *.asx)"},
+  };
+  for (const auto& c : others) {
+    std::vector<QString> shown = ce::qt::NameFiltersFrom(c.filter);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].toStdString(), c.shown);
+  }
   // A description left without its pattern ends the list instead of reading past it.
   const char16_t broken[] = u"Only a description\0\0";
   EXPECT_TRUE(ce::qt::NameFiltersFrom(broken).empty());
@@ -131,11 +147,14 @@ TEST_F(QtServices, FileChooserStartsInTheDeviceFolderAndReturnsTheDevicePath) {
     ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST;
     QString title, folder, firstFilter;
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    int width = 0, fontPixels = 0;
     AnswerWhenShown<QFileDialog>([&](QFileDialog* dialog) {
       title = dialog->windowTitle();
       folder = dialog->directory().absolutePath();
       firstFilter = dialog->nameFilters().value(0);
       mode = dialog->fileMode();
+      width = dialog->width();
+      fontPixels = dialog->font().pixelSize();
       if (!c.accept) return dialog->reject();
       dialog->selectFile(QStringLiteral("wake.wav"));
       static_cast<QDialog*>(dialog)->accept();
@@ -144,8 +163,11 @@ TEST_F(QtServices, FileChooserStartsInTheDeviceFolderAndReturnsTheDevicePath) {
     EXPECT_EQ(result, c.expected);
     EXPECT_EQ(title, QStringLiteral("Open an alarm file..."));
     EXPECT_EQ(folder, QString::fromStdString((root / "My Documents" / "Alarms").string()));
-    EXPECT_EQ(firstFilter, QStringLiteral("Alarm Files (*.wav *.mp3)"));
+    EXPECT_EQ(firstFilter, QStringLiteral("Alarm Files (*.wav *.mp3 *.ogg *.oga *.opus *.flac)"));
     EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    // As wide as the program's frame and in its dialogs' font, whatever the scale.
+    EXPECT_EQ(width, ce::qt::WorkAreaSize().width());
+    EXPECT_EQ(fontPixels, ce::qt::DialogFont(0, u"").pixelSize());
     if (c.expected) EXPECT_EQ(std::u16string(file), u"\\My Documents\\Alarms\\wake.wav");
     else EXPECT_EQ(std::u16string(file), u"unchanged");
   }

@@ -2,12 +2,47 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTreeView>
 
 #include "ce_device.h"
+#include "qt_fonts.h"
+#include "qt_geometry.h"
 #include "qt_modal.h"
 #include "qt_services.h"
 
 namespace ce::qt {
+namespace {
+
+// A filter of sounds (it lists waves among other types) also lists every type the system
+// folder's player plays, so such a file can be chosen without changing the filter.
+void AddSystemPlayerSounds(QStringList& patterns) {
+  if (patterns.size() < 2 || !patterns.contains(QStringLiteral("*.wav"), Qt::CaseInsensitive)) return;
+  for (const std::string& ending : SystemPlayerSoundEndings()) {
+    const QString pattern = QStringLiteral("*") + QString::fromStdString(ending);
+    if (!patterns.contains(pattern, Qt::CaseInsensitive)) patterns.push_back(pattern);
+  }
+}
+
+// The chooser takes the program's frame size and its dialogs' font, so it grows with the
+// scale as every other window does. On a frame that narrow the file list shows the name,
+// taking what the size leaves, and the places beside it take a quarter of the width.
+void FitToProgram(QFileDialog& dialog) {
+  dialog.setFont(DialogFont(0, u""));
+  const int width = WorkAreaSize().width();
+  dialog.resize(width, WorkAreaSize().height() + MenuBarPixels());
+  for (QTreeView* list : dialog.findChildren<QTreeView*>()) {
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    for (int column = 2; column < header->count(); ++column) header->hideSection(column);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  }
+  for (QSplitter* split : dialog.findChildren<QSplitter*>()) split->setSizes({width / 4, width - width / 4});
+}
+
+}  // namespace
 
 std::vector<QString> NameFiltersFrom(LPCWSTR filter) {
   std::vector<QString> filters;
@@ -21,6 +56,7 @@ std::vector<QString> NameFiltersFrom(LPCWSTR filter) {
     QStringList patterns = pattern.split(u';', Qt::SkipEmptyParts);
     for (QString& one : patterns) one = one.trimmed();
     patterns.removeDuplicates();
+    AddSystemPlayerSounds(patterns);
     // Qt reads the patterns from the last parentheses: keep a description that already
     // names them as it is, and add them to one that does not.
     QString tail = QStringLiteral("(") + pattern + QStringLiteral(")");
@@ -59,6 +95,7 @@ BOOL ChooseOpenFile(OPENFILENAMEW* ofn) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode((ofn->Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  FitToProgram(dialog);
   if (ofn->lpstrTitle) dialog.setWindowTitle(QString::fromUtf16(ofn->lpstrTitle));
   std::vector<QString> filters = NameFiltersFrom(ofn->lpstrFilter);
   if (!filters.empty()) {
