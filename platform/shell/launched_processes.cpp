@@ -20,6 +20,7 @@ struct Launched {
   pid_t pid = 0;
   bool ended = false;   // the leader has ended and waits, unreaped, for the handle's close
   bool closed = false;  // the handle is gone: reap as soon as it ends
+  bool lost = false;    // no longer ours to wait for (reaped elsewhere): never signalled
 };
 
 std::mutex g_lock;
@@ -33,12 +34,14 @@ void Reap(pid_t pid) {
 // Waits for the leader's end without reaping it; reaps it only once the handle is closed.
 void Watch(Launched* launched) {
   siginfo_t info{};
-  while (waitid(P_PID, static_cast<id_t>(launched->pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  int result;
+  while ((result = waitid(P_PID, static_cast<id_t>(launched->pid), &info, WEXITED | WNOWAIT)) < 0 && errno == EINTR) {
   }
   std::lock_guard<std::mutex> hold(g_lock);
   launched->ended = true;
+  launched->lost = result < 0;
   if (!launched->closed) return;
-  Reap(launched->pid);
+  if (!launched->lost) Reap(launched->pid);
   delete launched;
 }
 
@@ -46,6 +49,7 @@ BOOL TerminateLaunched(HANDLE process, UINT) {
   if (!process) return FALSE;
   auto* launched = static_cast<Launched*>(process);
   std::lock_guard<std::mutex> hold(g_lock);
+  if (launched->lost) return FALSE;
   // The group lives on while any of its members does, even after its leader ended.
   return killpg(launched->pid, SIGTERM) == 0 || errno == ESRCH ? TRUE : FALSE;
 }
@@ -56,7 +60,7 @@ BOOL CloseLaunched(HANDLE process) {
   std::lock_guard<std::mutex> hold(g_lock);
   launched->closed = true;
   if (launched->ended) {
-    Reap(launched->pid);
+    if (!launched->lost) Reap(launched->pid);
     delete launched;
   }
   return TRUE;

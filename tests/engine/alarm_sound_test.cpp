@@ -49,7 +49,8 @@ TEST_P(StartAlarmTest, PlaysTheRightWay) {
 }
 
 const char* kFallback = "play \\windows\\alarm1.wav 9";
-const char* kLaunchMp3 = "shell open|\\windows\\wmplayer.exe| \\My Documents\\Wake.mp3 mask=0x400 show=5 owner=1";
+// An alarm's launch keeps its process (SEE_MASK_NOCLOSEPROCESS) to end it at the stop.
+const char* kLaunchMp3 = "shell open|\\windows\\wmplayer.exe| \\My Documents\\Wake.mp3 mask=0x440 show=5 owner=1";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StartAlarmTest,
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                   TRUE, {"play \\storage\\wake.wav 9", kFallback}, "\\storage\\wake.wav"},
         SoundCase{"missing mp3", u"\\My Documents\\missing.mp3", "", 0, u"\\windows\\wmplayer.exe %1", TRUE, {kFallback}},
         SoundCase{"association", u"\\My Documents\\Wake.mp3", "/My Documents/Wake.mp3", 1,
-                  u"\\windows\\wmplayer.exe %1", TRUE, {"shell open|\\my documents\\wake.mp3| mask=0x400 show=5 owner=1"}},
+                  u"\\windows\\wmplayer.exe %1", TRUE, {"shell open|\\my documents\\wake.mp3| mask=0x440 show=5 owner=1"}},
         SoundCase{"player", u"\\My Documents\\Wake.mp3", "/My Documents/Wake.mp3", 0, u"\\windows\\wmplayer.exe %1",
                   TRUE, {kLaunchMp3}},
         SoundCase{"launch fails", u"\\My Documents\\Wake.mp3", "/My Documents/Wake.mp3", 0,
@@ -98,6 +99,29 @@ TEST_P(StopButtonTest, StopButtonStopsBeforeTheLength) {
   size_t stops = Calls("play (none)").size();
   RunFor(60000);  // the length timer was killed with the alarm
   EXPECT_EQ(Calls("play (none)").size(), stops);
+}
+
+// The player started for the alarm ends with it, once; a failed launch leaves nothing to end.
+TEST_P(StopButtonTest, StopEndsThePlayerStartedForTheAlarm) {
+  CreateDeviceFile("/My Documents/Wake.mp3");
+  t.SetFile(0, u"\\My Documents\\Wake.mp3");
+  t.SetPlayer(u"\\windows\\wmplayer.exe %1");
+  for (BOOL launched : {TRUE, FALSE}) {
+    SCOPED_TRACE(launched ? "launched" : "launch failed");
+    Recorded().shellResult = launched;
+    StartAlarm(hwnd, t.s);
+    Recorded().calls.clear();
+    StopAlarm(hwnd);
+    StopAlarm(hwnd);
+    const std::string handle = std::to_string(Recorded().launches);
+    if (launched) {
+      EXPECT_EQ(Recorded().CallsStarting("terminate"), std::vector<std::string>{"terminate " + handle + " 0"});
+      EXPECT_EQ(Recorded().CallsStarting("close"), std::vector<std::string>{"close " + handle});
+    } else {
+      EXPECT_TRUE(Recorded().CallsStarting("terminate").empty());
+      EXPECT_TRUE(Recorded().CallsStarting("close").empty());
+    }
+  }
 }
 
 TEST_P(StopButtonTest, StopWithNothingSoundingIsQuiet) {

@@ -72,7 +72,20 @@ BOOL ShellExecute(SHELLEXECUTEINFOW* info) {
   g_recorder.calls.push_back(Line("shell %s|%s|%s mask=0x%x show=%d owner=%d", Utf8(info->lpVerb).c_str(),
                                   Utf8(info->lpFile).c_str(), Utf8(info->lpParameters).c_str(),
                                   static_cast<unsigned>(info->fMask), info->nShow, info->hwnd != nullptr));
+  // A kept start's handle is the number of the start.
+  ++g_recorder.launches;
+  info->hProcess = g_recorder.shellResult && (info->fMask & SEE_MASK_NOCLOSEPROCESS)
+                       ? reinterpret_cast<HANDLE>(static_cast<uintptr_t>(g_recorder.launches))
+                       : nullptr;
   return g_recorder.shellResult;
+}
+BOOL TerminateProcessService(HANDLE process, UINT code) {
+  g_recorder.calls.push_back(Line("terminate %u %u", static_cast<unsigned>(reinterpret_cast<uintptr_t>(process)), code));
+  return TRUE;
+}
+BOOL CloseHandleService(HANDLE handle) {
+  g_recorder.calls.push_back(Line("close %u", static_cast<unsigned>(reinterpret_cast<uintptr_t>(handle))));
+  return TRUE;
 }
 BOOL RunAppAtTime(LPCWSTR app, const SYSTEMTIME* t) {
   if (!t) {
@@ -171,6 +184,8 @@ void ResetRecorder() {
   services.get_volume = GetVolume;
   services.set_volume = SetVolume;
   services.shell_execute = ShellExecute;
+  services.terminate_process = TerminateProcessService;
+  services.close_handle = CloseHandleService;
   services.run_app_at_time = RunAppAtTime;
   services.run_app_at_utc_time = RunAppAtUtcTime;
   services.message_box = MessageBox;

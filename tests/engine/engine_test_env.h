@@ -19,6 +19,7 @@ struct Recorder {
   DWORD volume = 0x11112222;        // the system volume
   bool volumeWorks = true;          // false: no sound server
   BOOL shellResult = TRUE;
+  int launches = 0;                 // shell starts so far
   std::string unplayable;           // a device path (as played) the player cannot play
   BOOL runAtResult = TRUE;
   bool powerEscapes = true;         // display driver offers power management
