@@ -2,10 +2,10 @@
 # Ticora's alarm from a sound file that is not a wave, on the real parts: channel 1 holds
 # 15 s and sounds "\My Documents\alarm.ogg" through the system folder's player, reached
 # by the file-type association or by the player template. The sound must reach the
-# sink's monitor within 1.5 s of the zero instant; "Stop Alarm" must silence it and end
-# the player. A file no one can play still rings (the player's own alarm tone) and the
-# player says why in one line, with nothing of the desktop's opener on the program's
-# error output.
+# sink's monitor within 1.5 s of the zero instant, as the file's own 880 Hz tone;
+# "Stop Alarm" must silence it and end the player. A file no one can play still rings
+# (the player's own alarm tone, 1000 Hz) and the player says why in one line, with
+# nothing of the desktop's opener on the program's error output.
 #
 #   player_alarm.sh TICORA SOUND_WATCH association|template|undecodable
 set -u
@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 PROGRAM=$1 SOUND_WATCH=$2 CASE=$3
 # shellcheck source=session.sh
 . "$here/session.sh"
-for tool in xdotool sox pgrep; do command -v $tool >/dev/null || missing "$tool is not installed"; done
+for tool in xdotool sox pgrep parecord; do command -v $tool >/dev/null || missing "$tool is not installed"; done
 
 # Panel positions at scale 2, as in ticora_alarm.sh.
 CHECK1="157 74"
@@ -46,12 +46,25 @@ start_program "$PROGRAM"
 # The processes that hold the alarm file on their command line: the players of this run.
 players() { pgrep -f -- "$SOUND"; }
 
+# The rough frequency of what the monitor hears over the next 0.8 s.
+heard_frequency() {
+  parecord -d alarm_test.monitor --latency-msec=20 --file-format=wav "$RUN/heard.wav" &
+  local recorder=$!
+  sleep 0.8
+  kill "$recorder"
+  wait "$recorder" 2>/dev/null
+  sox "$RUN/heard.wav" -n remix 1 stat 2>&1 | awk '/Rough +frequency/ { print $NF }'
+}
+
 click_until $CHECK1 '[ "$(registry_value AlarmEnabled)" = dword:00000001 ]' || fail "the click did not start channel 1"
 zero=$(datetime_ms AlarmNextDt0) || fail "no AlarmNextDt0 stored"
 log_before=$(wc -l <"$RUN/program.log")
 expect_alarm "ticora $CASE" "$zero" 1500
 [ -n "$(players)" ] || fail "no player holds the alarm file while it sounds"
-sleep 1
+hz=$(heard_frequency)
+echo "heard at ${hz:-no} Hz"
+if [ "$CASE" = undecodable ]; then low=950 high=1050; else low=860 high=900; fi
+[ -n "$hz" ] && [ "$hz" -ge $low ] && [ "$hz" -le $high ] || fail "heard ${hz:-nothing} Hz, expected $low..$high Hz"
 said=$(tail -n +$((log_before + 1)) "$RUN/program.log")
 if [ "$CASE" = undecodable ]; then
   echo "the player said: $said"
