@@ -118,6 +118,17 @@ INT_PTR CALLBACK ClockPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lPar
       BeginWakeUp(panel, NextAlarmChannel(gAppSettings), WakeTimerProc);
       return 0;
 
+    case WM_POWERBROADCAST:
+      // Before a suspend a ringing alarm stops; after the resume the clock is shown (a new
+      // zone re-arms the alarms) and the due instants handed to the service at once.
+      if (wParam == PBT_APMSUSPEND) {
+        StopAlarm(panel);
+      } else if (wParam == PBT_APMRESUMEAUTOMATIC) {
+        ClockTick(panel, WM_TIMER, IDT_REFRESH, 0);
+        RestoreWakeUp(panel, gAppSettings);
+      }
+      return TRUE;
+
     case WM_DESTROY:
       StopPanel(panel);
       ReleasePanelFonts();

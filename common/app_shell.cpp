@@ -101,6 +101,9 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_APPRUNATTIME:
       SendMessageW(hwndPanel, WM_APPRUNATTIME, 0, 0);
       return 0;
+    case WM_POWERBROADCAST:
+      // The system's suspend and resume come to the top-level window; the panel acts.
+      return SendMessageW(hwndPanel, WM_POWERBROADCAST, wParam, lParam);
   }
   return DefWindowProcW(hwnd, msg, wParam, lParam);
 }

@@ -7,7 +7,8 @@ namespace ce {
 
 // Real services, each filled by its module (audio/, shell/, runat/).
 void FillAudioServices(ServiceOps& services);     // play_sound, get_volume, set_volume
-void FillShellServices(ServiceOps& services);     // shell_execute, key_event, display_escape
+void FillShellServices(ServiceOps& services);     // shell_execute, key_event, display_escape,
+                                                  // keep_system_awake, watch_system_sleep
 void FillRunAtServices(ServiceOps& services);     // run_app_at_time
 void FillInstanceServices(ServiceOps& services);  // find/send/foreground/publish_instance
 

@@ -137,6 +137,17 @@ INT_PTR CALLBACK TimerPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lPar
       BeginWakeUp(panel, DueChannel(gAppSettings), WakeTimerProc);
       return 0;
 
+    case WM_POWERBROADCAST:
+      // Before a suspend a ringing alarm stops; after the resume the countdowns are shown
+      // and the due instants handed to the service at once, not at the next timer.
+      if (wParam == PBT_APMSUSPEND) {
+        StopAlarm(panel);
+      } else if (wParam == PBT_APMRESUMEAUTOMATIC) {
+        CountdownTick(panel, WM_TIMER, kForceAllChannels, 0);
+        RestoreWakeUp(panel, gAppSettings);
+      }
+      return TRUE;
+
     case WM_DESTROY:
       StopPanel(panel);
       ReleasePanelFonts();

@@ -2,7 +2,7 @@
 //  - DriverOps: what a display driver does (show windows, wait for input, the clock);
 //  - ServiceOps: every outside service the programs reach (sound, volume, shell,
 //    run-at-time, keep-awake, display power, choosers, message box, fonts, other instances,
-//    desktop notifications).
+//    desktop notifications, the system's sleep).
 // A driver or service module fills the entries it supports; ce::InstallDriver fills the
 // rest with defaults once, so callers never test for null.
 #pragma once
@@ -95,6 +95,13 @@ struct ServiceOps {
   // `withdraw_alarm_notice` only for a sink whose notice is up.
   BOOL (*show_alarm_notice)(const CE_ALARM_NOTICE* notice) = nullptr;
   void (*withdraw_alarm_notice)(HWND sink) = nullptr;
+  // The system's sleep. `keep_system_awake(true)` keeps the machine from suspending or
+  // going idle until `keep_system_awake(false)`; the core holds it while an alarm notice is
+  // up. While `watch_system_sleep(true)` holds, the service calls SystemSuspending before a
+  // suspend, waiting for it, and SystemResumed after the resume; the core watches while
+  // the program has a top-level window.
+  void (*keep_system_awake)(bool hold) = nullptr;
+  void (*watch_system_sleep)(bool watch) = nullptr;
 };
 
 // Register the driver and services to use. Entries left null get the defaults
@@ -114,6 +121,12 @@ void DescriptorReadable(int fd);
 // The monotonic time the earliest timer is due (-1: none runs), for a driver that serves
 // the timers from an event loop of its own while the core's wait cannot return.
 int64_t NextTimerDueMs();
+
+// The system is about to suspend, or has resumed: every top-level window is sent
+// WM_POWERBROADCAST with PBT_APMSUSPEND or PBT_APMRESUMEAUTOMATIC, so the program has
+// acted (a ringing alarm stopped, its instants looked at) when these return.
+void SystemSuspending();
+void SystemResumed();
 
 // A line the layer adds under the text of every alarm notice while it holds (an alarm that
 // cannot be heard); the notices up are shown again with it. Empty takes it away.

@@ -167,6 +167,8 @@ void NoPublishInstance(HWND, LPCWSTR, LPCWSTR) {}
 void NoUnpublishInstance(HWND) {}
 BOOL NoAlarmNotice(const CE_ALARM_NOTICE*) { return FALSE; }
 void NoWithdrawAlarmNotice(HWND) {}
+void NoKeepSystemAwake(bool) {}
+void NoWatchSystemSleep(bool) {}
 
 void FillServiceDefaults(ServiceOps& s) {
   FillDefault(s.play_sound, NoPlaySound);
@@ -192,6 +194,8 @@ void FillServiceDefaults(ServiceOps& s) {
   FillDefault(s.unpublish_instance, NoUnpublishInstance);
   FillDefault(s.show_alarm_notice, NoAlarmNotice);
   FillDefault(s.withdraw_alarm_notice, NoWithdrawAlarmNotice);
+  FillDefault(s.keep_system_awake, NoKeepSystemAwake);
+  FillDefault(s.watch_system_sleep, NoWatchSystemSleep);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ using namespace ce;
 namespace {
 
 // The notifications that are up, as the program gave them: a stop with nothing sounding
-// withdraws nothing, and a note of the layer's is added to each one shown again.
+// withdraws nothing, and a note of the layer's is added to each one shown again. While
+// any is up an alarm rings, and the system is kept awake.
 struct ShownNotice {
   uintptr_t sink;
   HWND hwndSink;
@@ -128,6 +129,9 @@ BOOL CeShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
   ShownNotice shown{sink, notice->hwndSink, notice->pszTitle ? notice->pszTitle : u"",
                     notice->pszText ? notice->pszText : u"", notice->pszAction ? notice->pszAction : u"",
                     notice->idAction};
+  // The notice stands for the ringing: the machine stays awake from the first notice up
+  // to the withdrawal of the last.
+  if (ShownNotices().empty()) Services().keep_system_awake(true);
   auto it = FindShown(sink);
   if (it == ShownNotices().end()) it = ShownNotices().insert(it, std::move(shown));
   else *it = std::move(shown);
@@ -140,6 +144,7 @@ BOOL CeWithdrawAlarmNotice(HWND hwndSink) {
   ShownNotices().erase(it);
   CE_TRACE(Notify, "withdrawn for window 0x%" PRIxPTR, HandleValue(hwndSink));
   Services().withdraw_alarm_notice(hwndSink);
+  if (ShownNotices().empty()) Services().keep_system_awake(false);
   return TRUE;
 }
 

@@ -70,6 +70,7 @@ void ResetWindowManager() {
   ResetMenus();
   ResetGdi();
   ResetInstances();
+  ResetSystemPower();
   ResetClasses();
 }
 

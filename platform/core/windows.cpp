@@ -25,6 +25,7 @@ void Finalize(HWND hwnd) {
   w->alive = false;
   // A modal loop waiting on this dialog sees it gone and ends.
   ForgetWindowRecord(hwnd);
+  NoteTopLevelWindows();
 }
 
 void DestroyOwnedBy(HWND owner) {
@@ -134,6 +135,7 @@ HWND CreateWindowFrom(const CreateRequest& req, void (*prepare)(Window&, const v
   if (IsTopLevelRecord(*created) && created->kind == ControlKind::Window) {
     if (!created->text.empty()) NotePublishedWindow(*created);
   }
+  NoteTopLevelWindows();
   return hwnd;
 }
 

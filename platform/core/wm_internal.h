@@ -157,6 +157,11 @@ void NoteInstanceProxy(HWND proxy);
 void NotePublishedWindow(Window& w);
 void ForgetPublishedWindow(HWND hwnd);
 
+// The system's sleep: watched while a top-level window lives (called after each is made
+// or gone).
+void NoteTopLevelWindows();
+void ResetSystemPower();
+
 // GDI device contexts that record what the colour answers set.
 struct DcState {
   COLORREF textColor = 0;

@@ -26,6 +26,8 @@ typedef struct CE_ALARM_NOTICE {
 
 // Shows the sink's notification, replacing the one it had. Non-zero when it was handed to
 // the desktop (a desktop without a notification server shows nothing, and says so once).
+// From the first notice up to the withdrawal of the last, the system is kept from sleeping
+// and from going idle (also when no notification could be shown).
 BOOL CeShowAlarmNotice(const CE_ALARM_NOTICE* notice);
 // Withdraws the sink's notification and its request for attention; nothing when none is up.
 BOOL CeWithdrawAlarmNotice(HWND hwndSink);

@@ -82,7 +82,13 @@ typedef struct tagCREATESTRUCTW {
 #define WM_CTLCOLORSTATIC 0x0138
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
+#define WM_POWERBROADCAST 0x0218
 #define WM_USER 0x0400
+
+// WM_POWERBROADCAST's wParam, sent to every top-level window: the system is about to
+// suspend (a window has until it returns to act), or it has come back from a suspend.
+#define PBT_APMSUSPEND 0x0004
+#define PBT_APMRESUMEAUTOMATIC 0x0012
 
 // Window styles
 #define WS_OVERLAPPED 0x00000000L

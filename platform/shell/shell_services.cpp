@@ -1,4 +1,4 @@
-// FillShellServices: launching, keep-awake and display power on the desktop.
+// FillShellServices: launching, keep-awake, display power and the system's sleep.
 #include "shell_services.h"
 
 #include "ce_modules.h"
@@ -11,6 +11,7 @@ void FillShellServices(ServiceOps& services) {
   shell::FillLaunchedProcesses(services);
   shell::FillKeepAwake(services);
   shell::FillDisplayPower(services);
+  shell::FillSleepInhibitors(services);
 }
 
 }  // namespace ce

@@ -8,5 +8,6 @@ namespace ce::shell {
 void FillShellExecute(ServiceOps& services);  // shell_execute
 void FillKeepAwake(ServiceOps& services);     // key_event
 void FillDisplayPower(ServiceOps& services);  // display_escape
+void FillSleepInhibitors(ServiceOps& services);  // keep_system_awake, watch_system_sleep
 
 }  // namespace ce::shell

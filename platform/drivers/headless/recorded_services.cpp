@@ -8,6 +8,7 @@
 #include "ce_device.h"
 #include "ce_modules.h"
 #include "cestring.h"
+#include "recorded_sleep.h"
 #include "session.h"
 #include "zone_rules.h"
 
@@ -252,6 +253,7 @@ void FillHeadlessServices(ServiceOps& s) {
   s.unpublish_instance = UnpublishNothing;
   s.show_alarm_notice = RecordShowAlarmNotice;
   s.withdraw_alarm_notice = RecordWithdrawAlarmNotice;
+  headless::FillRecordedSleep(s);
 }
 
 }  // namespace ce

@@ -189,6 +189,10 @@ struct LineParser {
       }
       return End();
     }
+    if (word == "suspend" || word == "resume") {
+      cmd.kind = word == "suspend" ? CommandKind::Suspend : CommandKind::Resume;
+      return End();
+    }
     if (word == "expect") {
       std::string_view r = rest;
       const std::string what = NextWord(&r);

@@ -31,6 +31,8 @@ enum class CommandKind {
   ExpectHelp,      // every control of the active window named, described, with a tip
   ExpectLog,     // `text`
   Signal,        // `id` is the signal's number (SIGTERM, SIGHUP, SIGINT)
+  Suspend,       // the system is about to sleep
+  Resume,        // the system has woken
 };
 
 // The texts CeSetControlHelp gives a control, as `expect name|description|tip` reads them.

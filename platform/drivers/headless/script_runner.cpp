@@ -25,6 +25,7 @@
 #include "ce_driver.h"
 #include "cestring.h"
 #include "command_outcome.h"
+#include "recorded_sleep.h"
 #include "session.h"
 
 namespace ce::headless {
@@ -89,6 +90,7 @@ int ColdStart(const std::u16string& commandLine) {
     g_inChild = true;
     g_stateFd = fds[1];
     g_runProgram(commandLine);
+    CloseLocksAtProcessEnd();
     EndChild(kTagState, EncodeSessionState(TheSession()), 0);
   }
   close(fds[1]);
@@ -165,6 +167,9 @@ Outcome RunCommand(const ScriptCommand& cmd) {
     case CommandKind::ExpectHelpText:
     case CommandKind::ExpectHelp:
       return RunWindowCommand(cmd, g_inChild);
+    case CommandKind::Suspend:
+    case CommandKind::Resume:
+      return RunSleepCommand(cmd, g_inChild);
     default:
       return RunSessionCommand(cmd);
   }
