@@ -12,7 +12,7 @@ packages=(
   xdotool libxdamage-dev
   qt6-wayland weston libcap2-bin
   dpkg-dev file lintian desktop-file-utils appstream man-db hicolor-icon-theme
-  openbox dunst python3-pyatspi qt6-gtk-platformtheme
+  openbox dunst python3-pyatspi qt6-gtk-platformtheme python3-dbus python3-gi
   faketime tzdata passwd
 )
 missing=()

@@ -23,6 +23,7 @@ start_sound
 openbox --sm-disable >"$RUN/openbox.log" 2>&1 &
 DESKTOP_PIDS="$!"
 start_notification_server
+start_login_manager
 
 seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmTime0"=dword:00000014'
 start_program "$PROGRAM"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ticora on a desktop whose session bus has no notification server (a bus that activates
-# nothing): the alarm rings on time, a second start is not held up, and the missing
-# notification is said in exactly one line on stderr.
+# nothing) and no system bus: the alarm rings on time, a second start is not held up, and
+# the missing notification is said in exactly one line on stderr, as is the missing system
+# bus (nothing keeps the machine awake).
 #
 #   notice_without_server.sh TICORA SOUND_WATCH
 set -u
@@ -36,6 +37,9 @@ echo "a second start while it rings took $took ms"
 [ "$took" -lt 5000 ] || fail "the second start was held up $took ms"
 [ "$(grep -c 'no desktop notification shown' "$RUN/program.log")" = 1 ] ||
   fail "not one line about the notification: $(cat "$RUN/program.log")"
-[ "$(grep -c '' "$RUN/program.log")" = 1 ] || fail "more on stderr: $(cat "$RUN/program.log")"
+# Nor a system bus (x-session.sh gives none): the start and the sounding asked for locks.
+[ "$(grep -c '^ticora: the system may sleep while an alarm rings: no system bus' "$RUN/program.log")" = 1 ] ||
+  fail "not one line about the system's sleep: $(cat "$RUN/program.log")"
+[ "$(grep -c '' "$RUN/program.log")" = 2 ] || fail "more on stderr: $(cat "$RUN/program.log")"
 echo "said once: $(cat "$RUN/program.log")"
 echo "PASS notice without server"

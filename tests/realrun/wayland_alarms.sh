@@ -6,7 +6,8 @@
 # second start with "AppRunAtTime" wakes it, as the run-at-time service does, and it
 # rings on time on the sink's monitor; the alarm's keep-awake and display-power calls,
 # which have no X server to talk to, say nothing on stderr; with no session bus the alarm's
-# desktop notification is not shown, said in one line (once per process).
+# desktop notification is not shown, and with no system bus nothing keeps the machine
+# awake: each said in one line (once per process).
 #
 #   wayland_alarms.sh TICORA BELVAN SOUND_WATCH [SHOTS]
 set -u
@@ -20,8 +21,9 @@ make_tree
 unset DISPLAY
 start_sound
 
-# A bus for nothing else to autolaunch; weston in the run's private runtime folder.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$RUN/no-bus"
+# A bus for nothing else to autolaunch, no system bus; weston in the run's private runtime
+# folder.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$RUN/no-bus" DBUS_SYSTEM_BUS_ADDRESS="unix:path=$RUN/no-system-bus"
 start_weston
 
 # run_program BINARY NAME ZERO_MS: starts it, checks its window and its alarm, ends it.
@@ -43,8 +45,10 @@ run_program() {
   kill "$pid"
   wait "$pid" 2>/dev/null
   local notice="$(basename "$program"): no desktop notification shown: no session bus"
+  local unheld="$(basename "$program"): the system may sleep while an alarm rings: no system bus"
   [ "$(grep -cxF "$notice" "$RUN/program.log")" = 1 ] || fail "$name: not one line about the notification: $(cat "$RUN/program.log")"
-  grep -vxF "$notice" "$RUN/program.log" >"$RUN/other.log"
+  [ "$(grep -cF "$unheld" "$RUN/program.log")" = 1 ] || fail "$name: not one line about the system's sleep: $(cat "$RUN/program.log")"
+  grep -vxF "$notice" "$RUN/program.log" | grep -vF "$unheld" >"$RUN/other.log"
   [ ! -s "$RUN/other.log" ] || fail "$name wrote on stderr: $(cat "$RUN/other.log")"
 }
 

@@ -16,6 +16,7 @@ PROGRAM=$1 SOUND_WATCH=$2 SHOTS=${3:-}
 make_tree
 start_sound
 start_notification_server
+start_login_manager
 start_weston
 
 # Channel 1 counts 20 s and is due 8 s from now; 3 s before, a start with "AppRunAtTime"
