@@ -14,6 +14,8 @@ bool IsTopLevelRecord(const Window& w) { return !w.parent || !(w.style & WS_CHIL
 void Finalize(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
   if (!w) return;
+  // A ringing alarm's notice goes with its window, and with it the hold on the system.
+  CeWithdrawAlarmNotice(hwnd);
   Changed(hwnd, WindowChange::Destroyed);
   DropTimersOf(hwnd);
   DropMessagesOf(hwnd);

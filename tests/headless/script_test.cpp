@@ -50,6 +50,8 @@ TEST(ScriptParse, CommandsAndTheirArguments) {
       {"expect log sndPlaySoundW \"\\windows", CommandKind::ExpectLog, 0, 0, 0,
        "sndPlaySoundW \"\\windows", false},
       {"expect log \"  lead\"", CommandKind::ExpectLog, 0, 0, 0, "  lead", false},
+      {"suspend", CommandKind::Suspend, 0, 0, 0, "", false},
+      {"resume  # after the night", CommandKind::Resume, 0, 0, 0, "", false},
   };
   for (const GoodLine& c : cases) {
     SCOPED_TRACE(c.line);
@@ -83,6 +85,7 @@ TEST(ScriptParse, RefusesBadLinesNamingLineAndFault) {
       {"click +5", "bad control id"},
       {"click 70000", "bad control id"},
       {"click 1003 1004", "unexpected \"1004\""},
+      {"suspend 2h", "unexpected \"2h\""},
       {"pick 1010", "missing item index"},
       {"pick 1010 -1", "bad item index"},
       {"wait 18", "bad duration"},
