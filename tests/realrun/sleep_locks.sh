@@ -71,14 +71,14 @@ logind_sleep true
 delay_released() { awk -v t="$slept" '$1 >= t && $2 == "delay-released" { print $3; exit }' "$RUN/logind.log"; }
 wait_for 5 '[ -n "$(delay_released)" ]' || fail "the suspend waited on the delay lock: $(cat "$RUN/logind.log")"
 held=$(delay_released)
-grep -q " close sleep:idle block ticora$" <(awk -v t="$slept" '$1 >= t' "$RUN/logind.log") ||
-  fail "the suspend left the block lock held: $(cat "$RUN/logind.log")"
+# The block lock was closed when the delay lock went: the alarm had stopped before the
+# suspend could go on.
+blocks=$(awk -v t="$slept" '$1 >= t && $2 == "delay-released" { print $4; exit }' "$RUN/logind.log")
+[ "$blocks" = 0 ] || fail "the delay lock went while the block lock was held: $(cat "$RUN/logind.log")"
+expect_event "close sleep:idle block ticora" "$slept" 3 "the suspend"
 wait_for 3 '[ -n "$(sound_off_after "$ON")" ]' || fail "the suspend did not silence channel 2"
 off=$(sound_off_after "$ON")
 echo "suspend: silent $((off - slept)) ms and the delay lock closed $held ms after PrepareForSleep"
-# The block lock went first: the alarm had stopped before the suspend could go on.
-awk -v t="$slept" '$1 >= t && ($2 " " $3 " " $4 == "close sleep:idle block" || $2 == "delay-released") { print $2 }' \
-  "$RUN/logind.log" | head -n 1 | grep -qx close || fail "the delay lock went before the alarm stopped: $(cat "$RUN/logind.log")"
 
 woke=$(now_ms)
 logind_sleep false
