@@ -35,6 +35,13 @@ void FinishUserChange(HWND panel) {
   SaveStatus(gAppSettings);
 }
 
+// The end of an alarm's switch on or off by a person.
+void FinishChannelSwitch(HWND panel, AlarmChannel c) {
+  ArmChannel(panel, gAppSettings, c);
+  ShowAlarmLabel(panel, gAppSettings, c);
+  FinishUserChange(panel);
+}
+
 // Whether channel `c` may sound now: a stray wake-up (a start by hand, a stale entry)
 // must not sound a channel that is off, used up or not yet due.
 bool IsDueNow(const AppSettings& s, AlarmChannel c) {
@@ -63,11 +70,12 @@ INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     if (AlarmChannel c = ChannelOf(kChannelCheck, id); c >= 0) {
-      if (ToggleChannelAndStopAlarm(panel, c)) {
-        ArmChannel(panel, gAppSettings, c);
-        ShowAlarmLabel(panel, gAppSettings, c);
-        FinishUserChange(panel);
-      }
+      if (ToggleChannelAndStopAlarm(panel, c)) FinishChannelSwitch(panel, c);
+      return 0;
+    }
+    if (AlarmChannel c = TurnOffCommandChannel(id); c >= 0) {
+      // "Turn off" in the notification: as unticking, whatever rings or is due by now.
+      if (TurnChannelOffAndStopAlarm(panel, c, kChannelCheck[c])) FinishChannelSwitch(panel, c);
       return 0;
     }
   }

@@ -49,6 +49,16 @@ void CopySelectionToEdit(HWND list) {
   SetWindowTextW(list, text);
 }
 
+// The end of a channel's start or stop by a person: armed or stopped, labelled, the
+// wake-up entry, the save, the channel drawn.
+void FinishChannelSwitch(HWND panel, AlarmChannel c) {
+  ArmCountdown(panel, gAppSettings, c);
+  ShowRepeatLabel(panel, gAppSettings, c);
+  ScheduleWakeUp(panel, gAppSettings);
+  SaveStatus(gAppSettings);
+  CountdownTick(panel, WM_TIMER, ForceChannel(c), 0);
+}
+
 AlarmChannel DurationListChannel(int id) {
   for (const auto* table : {&kHoursList, &kMinutesList, &kSecondsList})
     if (AlarmChannel c = ChannelOf(*table, id); c >= 0) return c;
@@ -71,13 +81,12 @@ INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (AlarmChannel c = ChannelOf(kChannelCheck, id); c >= 0) {
-        if (ToggleChannelAndStopAlarm(panel, c)) {
-          ArmCountdown(panel, gAppSettings, c);
-          ShowRepeatLabel(panel, gAppSettings, c);
-          ScheduleWakeUp(panel, gAppSettings);
-          SaveStatus(gAppSettings);
-          CountdownTick(panel, WM_TIMER, ForceChannel(c), 0);
-        }
+        if (ToggleChannelAndStopAlarm(panel, c)) FinishChannelSwitch(panel, c);
+        return 0;
+      }
+      if (AlarmChannel c = TurnOffCommandChannel(id); c >= 0) {
+        // "Turn off" in the notification: as unticking, whatever rings or is due by now.
+        if (TurnChannelOffAndStopAlarm(panel, c, kChannelCheck[c])) FinishChannelSwitch(panel, c);
         return 0;
       }
       break;

@@ -15,9 +15,23 @@ namespace {
 struct ShownNotice {
   uintptr_t sink;
   HWND hwndSink;
-  std::u16string title, text, action;
-  int idAction;
+  std::u16string title, text;
+  DWORD flags;
+  int actionIds[CE_NOTICE_ACTIONS];
+  std::u16string actionLabels[CE_NOTICE_ACTIONS];
 };
+
+std::u16string TextOr(LPCWSTR text) { return text ? text : u""; }
+
+ShownNotice CopyOf(const CE_ALARM_NOTICE& notice) {
+  ShownNotice shown{HandleValue(notice.hwndSink), notice.hwndSink, TextOr(notice.pszTitle),
+                    TextOr(notice.pszText), notice.dwFlags, {}, {}};
+  for (int i = 0; i < CE_NOTICE_ACTIONS; ++i) {
+    shown.actionIds[i] = notice.actions[i].idCommand;
+    shown.actionLabels[i] = TextOr(notice.actions[i].pszLabel);
+  }
+  return shown;
+}
 
 std::vector<ShownNotice>& ShownNotices() {
   static std::vector<ShownNotice> notices;
@@ -31,7 +45,9 @@ std::u16string& NoticeNote() {
 
 BOOL ShowWithNote(const ShownNotice& shown) {
   const std::u16string text = NoticeNote().empty() ? shown.text : shown.text + u"\n" + NoticeNote();
-  CE_ALARM_NOTICE notice{shown.hwndSink, shown.title.c_str(), text.c_str(), shown.idAction, shown.action.c_str()};
+  CE_ALARM_NOTICE notice{shown.hwndSink, shown.title.c_str(), text.c_str(), shown.flags, {}};
+  for (int i = 0; i < CE_NOTICE_ACTIONS; ++i)
+    notice.actions[i] = CE_NOTICE_ACTION{shown.actionIds[i], shown.actionLabels[i].c_str()};
   const BOOL taken = Services().show_alarm_notice(&notice);
   CE_TRACE(Notify, "%s", NoticeText(notice, taken).c_str());
   return taken;
@@ -124,11 +140,8 @@ int EnumFontFamiliesW(HDC, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam) {
 
 BOOL CeShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
   if (!notice || !FindWindowRecord(notice->hwndSink)) return FALSE;
-  const uintptr_t sink = HandleValue(notice->hwndSink);
-  ShownNotice shown{sink, notice->hwndSink, notice->pszTitle ? notice->pszTitle : u"",
-                    notice->pszText ? notice->pszText : u"", notice->pszAction ? notice->pszAction : u"",
-                    notice->idAction};
-  auto it = FindShown(sink);
+  ShownNotice shown = CopyOf(*notice);
+  auto it = FindShown(shown.sink);
   if (it == ShownNotices().end()) it = ShownNotices().insert(it, std::move(shown));
   else *it = std::move(shown);
   return ShowWithNote(*it);
