@@ -145,8 +145,10 @@ INT_PTR DefPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void StopPanel(HWND panel) {
-  StopAlarm(panel);
+  // Withdrawn first and for good: the refresh StopAlarm asks for never comes to a panel
+  // that is going.
   WithdrawAlarmNotice(panel);
+  StopAlarm(panel);
   for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) KillTimer(panel, IDT_WAKE + c);
   KillTimer(panel, IDT_REFRESH);
   KillTimer(panel, IDT_FOREGROUND);
