@@ -19,6 +19,8 @@ const ProgramDescription kBelvanProgram = {
     .fields = {.clock24HR = true, .colorDate = true, .dateFont = true},
     .panelProc = ClockPanelProc,
     .ringingText = u"Alarm %d is ringing",
+    .snoozingText = u"Alarm %d is snoozing",
+    .turnOffText = u"Turn off keeps alarm %d off until it is ticked again.",
     .dialogMenuBarId = kOkCancelMenuResource,
     .fileButtonCommand = kCmdFileButton,
     .alarmButtonCommand = kCmdAlarm,

@@ -4,6 +4,7 @@
 #include "clock_panel.h"
 
 #include "alarm_dialog.h"
+#include "alarm_notice.h"
 #include "alarm_sound.h"
 #include "app_shell.h"
 #include "channel_switches.h"
@@ -35,6 +36,13 @@ void FinishUserChange(HWND panel) {
   SaveStatus(gAppSettings);
 }
 
+// The end of an alarm's switch on or off by a person.
+void FinishChannelSwitch(HWND panel, AlarmChannel c) {
+  ArmChannel(panel, gAppSettings, c);
+  ShowAlarmLabel(panel, gAppSettings, c);
+  FinishUserChange(panel);
+}
+
 // Whether channel `c` may sound now: a stray wake-up (a start by hand, a stale entry)
 // must not sound a channel that is off, used up or not yet due.
 bool IsDueNow(const AppSettings& s, AlarmChannel c) {
@@ -63,11 +71,12 @@ INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     if (AlarmChannel c = ChannelOf(kChannelCheck, id); c >= 0) {
-      if (ToggleChannelAndStopAlarm(panel, c)) {
-        ArmChannel(panel, gAppSettings, c);
-        ShowAlarmLabel(panel, gAppSettings, c);
-        FinishUserChange(panel);
-      }
+      if (ToggleChannelAndStopAlarm(panel, c)) FinishChannelSwitch(panel, c);
+      return 0;
+    }
+    if (AlarmChannel c = TurnOffCommandChannel(id); c >= 0) {
+      // "Turn off" in the notification: as unticking, whatever rings or is due by now.
+      if (TurnChannelOffAndStopAlarm(panel, c, kChannelCheck[c])) FinishChannelSwitch(panel, c);
       return 0;
     }
   }
@@ -122,7 +131,9 @@ INT_PTR CALLBACK ClockPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lPar
       // Before a suspend a ringing alarm stops; after the resume the clock is shown (a new
       // zone re-arms the alarms) and the due instants handed to the service at once.
       if (wParam == PBT_APMSUSPEND) {
+        // The ringing notice goes quiet now, not after the suspend: it holds the machine.
         StopAlarm(panel);
+        RefreshAlarmNotice(panel, gAppSettings);
       } else if (wParam == PBT_APMRESUMEAUTOMATIC) {
         ClockTick(panel, WM_TIMER, IDT_REFRESH, 0);
         RestoreWakeUp(panel, gAppSettings);

@@ -52,6 +52,22 @@ bool LaunchAlarmFile(HWND hwnd, const AppSettings& settings, LPCWSTR lowerFile, 
   return true;
 }
 
+// StopAlarm but for the notice: the sound, the player, the volume, the length timer and
+// the button.
+void SilenceAlarm(HWND hwnd) {
+  KillTimer(hwnd, IDT_ALARM_LENGTH);
+  EnableWindow(GetDlgItem(hwnd, Program().stopButton), FALSE);
+  // Ends a looped wave, and the player started for the alarm with whatever it runs: a
+  // snooze or a stop must silence it too.
+  sndPlaySoundW(nullptr, 0);
+  if (g_alarmPlayer) {
+    TerminateProcess(g_alarmPlayer, 0);
+    CloseHandle(g_alarmPlayer);
+    g_alarmPlayer = nullptr;
+  }
+  RestoreAlarmVolume(hwnd);
+}
+
 UINT SecondsToMs(LONG seconds) {
   return static_cast<UINT>(std::clamp<int64_t>(int64_t{seconds} * 1000, 0, UINT32_MAX));
 }
@@ -59,7 +75,8 @@ UINT SecondsToMs(LONG seconds) {
 }  // namespace
 
 void StartAlarm(HWND hwnd, AppSettings settings) {
-  StopAlarm(hwnd);
+  // The ringing notice below replaces whatever notice is up.
+  SilenceAlarm(hwnd);
   ApplyAlarmVolume(hwnd, settings);
 
   WCHAR file[MAX_PATH];
@@ -83,18 +100,9 @@ void StartAlarm(HWND hwnd, AppSettings settings) {
 }
 
 void StopAlarm(HWND hwnd) {
-  WithdrawRingingNotice(hwnd);
-  KillTimer(hwnd, IDT_ALARM_LENGTH);
-  EnableWindow(GetDlgItem(hwnd, Program().stopButton), FALSE);
-  // Ends a looped wave, and the player started for the alarm with whatever it runs: a
-  // snooze or a stop must silence it too.
-  sndPlaySoundW(nullptr, 0);
-  if (g_alarmPlayer) {
-    TerminateProcess(g_alarmPlayer, 0);
-    CloseHandle(g_alarmPlayer);
-    g_alarmPlayer = nullptr;
-  }
-  RestoreAlarmVolume(hwnd);
+  SilenceAlarm(hwnd);
+  // The notice follows the records once the change that stopped the alarm is done.
+  RefreshAlarmNoticeLater(hwnd);
 }
 
 void CALLBACK AlarmLengthTimerProc(HWND hwnd, UINT msg, UINT_PTR id, DWORD time) {

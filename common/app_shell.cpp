@@ -2,6 +2,7 @@
 #include "app_shell.h"
 
 #include "program_description.h"
+#include "ringing_keys.h"
 #include "shell_ids.h"
 
 HINSTANCE hInst = nullptr;
@@ -28,6 +29,7 @@ int RunAlarmProgram(const ProgramDescription& program, HINSTANCE instance, LPWST
   if (!InitInstance(commandLine, showCommand)) return 0;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0)) {
+    if (TakeRingingKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

@@ -4,6 +4,7 @@
 #include "alarm_sound.h"
 #include "menu_bar.h"
 #include "panel_support.h"
+#include "shell_ids.h"
 
 bool ToggleChannelAndStopAlarm(HWND panel, AlarmChannel c) {
   if (gAppSettings.LockAlarmEnable) return false;
@@ -23,6 +24,18 @@ bool TurnChannelOn(HWND panel, AlarmChannel c, int checkBox) {
 void TurnChannelOff(HWND panel, AlarmChannel c, int checkBox) {
   gAppSettings.AlarmEnabled &= ~(1 << c);
   SendDlgItemMessageW(panel, checkBox, BM_SETCHECK, BST_UNCHECKED, 0);
+}
+
+AlarmChannel TurnOffCommandChannel(UINT id) {
+  if (id < shell_ids::kCmdTurnOffChannel || id >= shell_ids::kCmdTurnOffChannel + ALARM_CHANNELS) return -1;
+  return AlarmChannel(id - shell_ids::kCmdTurnOffChannel);
+}
+
+bool TurnChannelOffAndStopAlarm(HWND panel, AlarmChannel c, int checkBox) {
+  if (!(gAppSettings.AlarmEnabled & (1 << c))) return false;
+  TurnChannelOff(panel, c, checkBox);
+  StopAlarm(panel);
+  return true;
 }
 
 void ToggleLock() {

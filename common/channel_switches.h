@@ -15,5 +15,12 @@ bool ToggleChannelAndStopAlarm(HWND panel, AlarmChannel c);
 bool TurnChannelOn(HWND panel, AlarmChannel c, int checkBox);
 // Disable All / Stop All for channel `c`: turned off and `checkBox` unchecked.
 void TurnChannelOff(HWND panel, AlarmChannel c, int checkBox);
+// The channel whose "Turn off" command `id` is (shell_ids::kCmdTurnOffChannel + c), or -1.
+AlarmChannel TurnOffCommandChannel(UINT id);
+// "Turn off" from the notification: channel `c` is turned off as unticking it does, also
+// while the panel is locked (the lock guards the panel, not the desktop's notification),
+// and never turned on: false when it is off already (nothing changes). Else its bit is
+// cleared, `checkBox` unchecked and a sounding alarm stops.
+bool TurnChannelOffAndStopAlarm(HWND panel, AlarmChannel c, int checkBox);
 // Lock: LockAlarmEnable flips and the menu bar shows it.
 void ToggleLock();

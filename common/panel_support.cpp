@@ -1,7 +1,7 @@
 // The panel lifetime both programs share.
 #include "panel_support.h"
 
-
+#include "alarm_notice.h"
 #include "alarm_sound.h"
 #include "alarm_volume_mark.h"
 #include "app_shell.h"
@@ -133,6 +133,9 @@ INT_PTR DefPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_ALARMNOTICE_REFRESH:
+      RefreshAlarmNotice(panel, gAppSettings);
+      return 0;
     case WM_CTLCOLORDLG:
       return reinterpret_cast<INT_PTR>(gAppSettings.BackBrush);
     case WM_ERASEBKGND:
@@ -142,6 +145,9 @@ INT_PTR DefPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void StopPanel(HWND panel) {
+  // Withdrawn first and for good: the refresh StopAlarm asks for never comes to a panel
+  // that is going.
+  WithdrawAlarmNotice(panel);
   StopAlarm(panel);
   for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) KillTimer(panel, IDT_WAKE + c);
   KillTimer(panel, IDT_REFRESH);

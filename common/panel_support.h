@@ -43,12 +43,13 @@ void BeginWakeUp(HWND panel, AlarmChannel channel, TIMERPROC wakeProc);
 void EndProgram(HWND panel);
 
 // The panel messages both programs answer alike: WM_CLOSE and Exit end the program
-// (EndProgram), About... shows the About box, the dialog's background is the record's
-// brush and is not erased apart; everything else goes to DefWindowProcW.
+// (EndProgram), About... shows the About box, the alarm notice follows a stop
+// (WM_ALARMNOTICE_REFRESH), the dialog's background is the record's brush and is not
+// erased apart; everything else goes to DefWindowProcW.
 INT_PTR DefPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// WM_DESTROY's shared part: the alarm stopped, every panel timer killed and the menu bar
-// destroyed. The program then releases its fonts and the records.
+// WM_DESTROY's shared part: the alarm stopped and its notice withdrawn, every panel timer
+// killed and the menu bar destroyed. The program then releases its fonts and the records.
 void StopPanel(HWND panel);
 
 // Whether the local clock's offset from UTC changed since the previous call (a new time

@@ -31,7 +31,11 @@ struct ProgramDescription {
   ChannelKind channels;
   ProgramFields fields;
   DLGPROC panelProc;          // the panel's dialog procedure (dialog 104)
-  const WCHAR* ringingText;   // the notice's text, "%d" the channel's number 1..4
+  // The notices' texts, "%d" the channel's number 1..4: the first line while it rings and
+  // while it waits for its next ring; a line under both on what "Turn off" does (or null).
+  const WCHAR* ringingText;
+  const WCHAR* snoozingText;
+  const WCHAR* turnOffText;
 
   // The numbers of the menu bars that differ (the rest are shell_ids.h).
   UINT dialogMenuBarId;

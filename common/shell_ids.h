@@ -21,6 +21,10 @@ inline constexpr UINT kCmdExit = 40004;
 inline constexpr UINT kCmdOption = 40005;
 inline constexpr UINT kCmdToolButton = 40007;
 
+// "Turn off" chosen in the desktop notification of channel c: command kCmdTurnOffChannel
+// + c, posted to the panel (our own command; no menu carries it).
+inline constexpr UINT kCmdTurnOffChannel = 40090;
+
 // The About box's version line.
 inline constexpr int kAboutVersionLine = 1062;
 

@@ -19,6 +19,8 @@ const ProgramDescription kTicoraProgram = {
     .fields = {.clock24HR = false, .colorDate = false, .dateFont = false},
     .panelProc = TimerPanelProc,
     .ringingText = u"Channel %d is ringing",
+    .snoozingText = u"Channel %d is snoozing",
+    .turnOffText = nullptr,
     .dialogMenuBarId = kOkCancelMenuResource,
     .fileButtonCommand = kCmdFileButton,
     .alarmButtonCommand = kCmdAlarm,

@@ -4,6 +4,7 @@
 #include "timer_panel.h"
 
 #include "alarm_dialog.h"
+#include "alarm_notice.h"
 #include "alarm_sound.h"
 #include "app_shell.h"
 #include "channel_controls.h"
@@ -49,6 +50,16 @@ void CopySelectionToEdit(HWND list) {
   SetWindowTextW(list, text);
 }
 
+// The end of a channel's start or stop by a person: armed or stopped, labelled, the
+// wake-up entry, the save, the channel drawn.
+void FinishChannelSwitch(HWND panel, AlarmChannel c) {
+  ArmCountdown(panel, gAppSettings, c);
+  ShowRepeatLabel(panel, gAppSettings, c);
+  ScheduleWakeUp(panel, gAppSettings);
+  SaveStatus(gAppSettings);
+  CountdownTick(panel, WM_TIMER, ForceChannel(c), 0);
+}
+
 AlarmChannel DurationListChannel(int id) {
   for (const auto* table : {&kHoursList, &kMinutesList, &kSecondsList})
     if (AlarmChannel c = ChannelOf(*table, id); c >= 0) return c;
@@ -71,13 +82,12 @@ INT_PTR OnCommand(HWND panel, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (AlarmChannel c = ChannelOf(kChannelCheck, id); c >= 0) {
-        if (ToggleChannelAndStopAlarm(panel, c)) {
-          ArmCountdown(panel, gAppSettings, c);
-          ShowRepeatLabel(panel, gAppSettings, c);
-          ScheduleWakeUp(panel, gAppSettings);
-          SaveStatus(gAppSettings);
-          CountdownTick(panel, WM_TIMER, ForceChannel(c), 0);
-        }
+        if (ToggleChannelAndStopAlarm(panel, c)) FinishChannelSwitch(panel, c);
+        return 0;
+      }
+      if (AlarmChannel c = TurnOffCommandChannel(id); c >= 0) {
+        // "Turn off" in the notification: as unticking, whatever rings or is due by now.
+        if (TurnChannelOffAndStopAlarm(panel, c, kChannelCheck[c])) FinishChannelSwitch(panel, c);
         return 0;
       }
       break;
@@ -141,7 +151,9 @@ INT_PTR CALLBACK TimerPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lPar
       // Before a suspend a ringing alarm stops; after the resume the countdowns are shown
       // and the due instants handed to the service at once, not at the next timer.
       if (wParam == PBT_APMSUSPEND) {
+        // The ringing notice goes quiet now, not after the suspend: it holds the machine.
         StopAlarm(panel);
+        RefreshAlarmNotice(panel, gAppSettings);
       } else if (wParam == PBT_APMRESUMEAUTOMATIC) {
         CountdownTick(panel, WM_TIMER, kForceAllChannels, 0);
         RestoreWakeUp(panel, gAppSettings);

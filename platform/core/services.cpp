@@ -11,14 +11,29 @@ using namespace ce;
 namespace {
 
 // The notifications that are up, as the program gave them: a stop with nothing sounding
-// withdraws nothing, and a note of the layer's is added to each one shown again. While
-// any is up an alarm rings, and the system is kept awake.
+// withdraws nothing, and a note of the layer's is added to each one shown again. While a
+// ringing one is up an alarm sounds, and the system is kept awake; a quiet one (a channel
+// snoozing) holds nothing.
 struct ShownNotice {
   uintptr_t sink;
   HWND hwndSink;
-  std::u16string title, text, action;
-  int idAction;
+  std::u16string title, text;
+  DWORD flags;
+  int actionIds[CE_NOTICE_ACTIONS];
+  std::u16string actionLabels[CE_NOTICE_ACTIONS];
 };
+
+std::u16string TextOr(LPCWSTR text) { return text ? text : u""; }
+
+ShownNotice CopyOf(const CE_ALARM_NOTICE& notice) {
+  ShownNotice shown{HandleValue(notice.hwndSink), notice.hwndSink, TextOr(notice.pszTitle),
+                    TextOr(notice.pszText), notice.dwFlags, {}, {}};
+  for (int i = 0; i < CE_NOTICE_ACTIONS; ++i) {
+    shown.actionIds[i] = notice.actions[i].idCommand;
+    shown.actionLabels[i] = TextOr(notice.actions[i].pszLabel);
+  }
+  return shown;
+}
 
 std::vector<ShownNotice>& ShownNotices() {
   static std::vector<ShownNotice> notices;
@@ -32,7 +47,9 @@ std::u16string& NoticeNote() {
 
 BOOL ShowWithNote(const ShownNotice& shown) {
   const std::u16string text = NoticeNote().empty() ? shown.text : shown.text + u"\n" + NoticeNote();
-  CE_ALARM_NOTICE notice{shown.hwndSink, shown.title.c_str(), text.c_str(), shown.idAction, shown.action.c_str()};
+  CE_ALARM_NOTICE notice{shown.hwndSink, shown.title.c_str(), text.c_str(), shown.flags, {}};
+  for (int i = 0; i < CE_NOTICE_ACTIONS; ++i)
+    notice.actions[i] = CE_NOTICE_ACTION{shown.actionIds[i], shown.actionLabels[i].c_str()};
   const BOOL taken = Services().show_alarm_notice(&notice);
   CE_TRACE(Notify, "%s", NoticeText(notice, taken).c_str());
   return taken;
@@ -41,6 +58,17 @@ BOOL ShowWithNote(const ShownNotice& shown) {
 std::vector<ShownNotice>::iterator FindShown(uintptr_t sink) {
   return std::find_if(ShownNotices().begin(), ShownNotices().end(),
                       [sink](const ShownNotice& n) { return n.sink == sink; });
+}
+
+// The sleep lock follows the ringing notices: taken with the first, let go with the last,
+// also when a ringing notice is replaced by a quiet one.
+void KeepAwakeWhileRinging() {
+  static bool held = false;
+  const bool ringing = std::any_of(ShownNotices().begin(), ShownNotices().end(),
+                                   [](const ShownNotice& n) { return !(n.flags & CE_NOTICE_QUIET); });
+  if (ringing == held) return;
+  held = ringing;
+  Services().keep_system_awake(ringing);
 }
 
 }  // namespace
@@ -125,16 +153,12 @@ int EnumFontFamiliesW(HDC, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam) {
 
 BOOL CeShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
   if (!notice || !FindWindowRecord(notice->hwndSink)) return FALSE;
-  const uintptr_t sink = HandleValue(notice->hwndSink);
-  ShownNotice shown{sink, notice->hwndSink, notice->pszTitle ? notice->pszTitle : u"",
-                    notice->pszText ? notice->pszText : u"", notice->pszAction ? notice->pszAction : u"",
-                    notice->idAction};
-  // The notice stands for the ringing: the machine stays awake from the first notice up
-  // to the withdrawal of the last.
-  if (ShownNotices().empty()) Services().keep_system_awake(true);
-  auto it = FindShown(sink);
+  ShownNotice shown = CopyOf(*notice);
+  auto it = FindShown(shown.sink);
   if (it == ShownNotices().end()) it = ShownNotices().insert(it, std::move(shown));
   else *it = std::move(shown);
+  // The machine is held before the person is told, so no sleep falls between.
+  KeepAwakeWhileRinging();
   return ShowWithNote(*it);
 }
 
@@ -144,7 +168,7 @@ BOOL CeWithdrawAlarmNotice(HWND hwndSink) {
   ShownNotices().erase(it);
   CE_TRACE(Notify, "withdrawn for window 0x%" PRIxPTR, HandleValue(hwndSink));
   Services().withdraw_alarm_notice(hwndSink);
-  if (ShownNotices().empty()) Services().keep_system_awake(false);
+  KeepAwakeWhileRinging();
   return TRUE;
 }
 

@@ -47,8 +47,11 @@ std::string RunAtText(LPCWSTR app, const SYSTEMTIME* time, const char* zone, BOO
 
 std::string NoticeText(const CE_ALARM_NOTICE& notice, BOOL shown) {
   std::string text = "shown for " + WindowText(notice.hwndSink) + " " + Quoted(notice.pszTitle) + " " +
-                     Quoted(notice.pszText) + " action " + std::to_string(notice.idAction) + " " +
-                     Quoted(notice.pszAction);
+                     Quoted(notice.pszText);
+  for (const CE_NOTICE_ACTION& action : notice.actions)
+    if (action.pszLabel && action.pszLabel[0])
+      text += " action " + std::to_string(action.idCommand) + " " + Quoted(action.pszLabel);
+  if (notice.dwFlags & CE_NOTICE_QUIET) text += " quiet";
   return shown ? text : text + ": not shown";
 }
 

@@ -186,6 +186,12 @@ HWND GetParent(HWND hwnd) {
   return w ? w->parent : nullptr;
 }
 
+int GetClassNameW(HWND hwnd, LPWSTR buffer, int maxCount) {
+  Window* w = FindWindowRecord(hwnd);
+  if (!w || maxCount <= 0) return 0;
+  return int(CopyTextOut(w->className, WPARAM(maxCount), reinterpret_cast<LPARAM>(buffer)));
+}
+
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   Window* w = FindWindowRecord(hwnd);
   if (!w) return FALSE;

@@ -12,16 +12,27 @@ BOOL CeRunAppAtTime(LPCWSTR appName, const SYSTEMTIME* time);
 // a wall-clock time, read again by the zone in effect when the zone changes.
 BOOL CeRunAppAtUtcTime(LPCWSTR appName, const SYSTEMTIME* utcTime);
 
-// A desktop notification while an alarm sounds (this layer's own call): it names the
-// program (`pszTitle`) and the channel (`pszText`), offers one action labelled `pszAction`
-// that clicks control `idAction` of `hwndSink`, and choosing the notification itself brings
-// the sink's window up. The window asks for attention while the notification is up.
+// A desktop notification of an alarm (this layer's own call): it names the program
+// (`pszTitle`) and says what rings and what comes next (`pszText`, lines apart), and offers
+// up to two actions; choosing one posts WM_COMMAND with its `idCommand` (code 0, lParam 0)
+// to `hwndSink`. Choosing the notification itself brings the sink's window up, and so does
+// the notice when the desktop's server offers no actions. A ringing notice is urgent, stays
+// until withdrawn and has the window ask for attention; a quiet one (CE_NOTICE_QUIET, a
+// channel that only waits for its next ring) has low urgency, no sound and no attention.
+typedef struct CE_NOTICE_ACTION {
+  int idCommand;
+  LPCWSTR pszLabel;  // null or empty: no such action
+} CE_NOTICE_ACTION;
+
+#define CE_NOTICE_ACTIONS 2
+#define CE_NOTICE_QUIET 0x0001
+
 typedef struct CE_ALARM_NOTICE {
   HWND hwndSink;
   LPCWSTR pszTitle;
   LPCWSTR pszText;
-  int idAction;
-  LPCWSTR pszAction;
+  DWORD dwFlags;
+  CE_NOTICE_ACTION actions[CE_NOTICE_ACTIONS];
 } CE_ALARM_NOTICE;
 
 // Shows the sink's notification, replacing the one it had. Non-zero when it was handed to

@@ -302,6 +302,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 HWND GetParent(HWND hwnd);
+// The window's class name as registered ("Button", "Edit", ...); its length, 0 for none.
+int GetClassNameW(HWND hwnd, LPWSTR buffer, int maxCount);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND hwnd);
 // GW_CHILD: the first child in creation order; GW_HWNDNEXT: the next sibling. Null at the end.

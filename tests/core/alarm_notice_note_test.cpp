@@ -8,6 +8,9 @@ using coretest::CoreTest;
 
 struct NoticeCalls {
   static inline std::vector<std::pair<HWND, std::u16string>> shown;
+  // The rest of the last notice shown: its flags and its actions, as "id label" each.
+  static inline DWORD flags = 0;
+  static inline std::vector<std::u16string> actions;
 };
 
 class AlarmNoticeNote : public CoreTest {
@@ -18,6 +21,11 @@ class AlarmNoticeNote : public CoreTest {
     ce::ServiceOps s;
     s.show_alarm_notice = [](const CE_ALARM_NOTICE* n) -> BOOL {
       NoticeCalls::shown.emplace_back(n->hwndSink, n->pszText);
+      NoticeCalls::flags = n->dwFlags;
+      NoticeCalls::actions.clear();
+      for (const CE_NOTICE_ACTION& a : n->actions)
+        NoticeCalls::actions.push_back(std::u16string(u"") + char16_t(u'0' + a.idCommand % 10) + u" " +
+                                       (a.pszLabel ? a.pszLabel : u"(none)"));
       return TRUE;
     };
     ce::InstallServices(s);
@@ -26,8 +34,8 @@ class AlarmNoticeNote : public CoreTest {
     ce::SetAlarmNoticeNote(u"");
     CoreTest::TearDown();
   }
-  static void Show(HWND sink, const char16_t* text) {
-    CE_ALARM_NOTICE notice{sink, u"Ticora", text, 1, u"Stop Alarm"};
+  static void Show(HWND sink, const char16_t* text, DWORD flags = 0) {
+    CE_ALARM_NOTICE notice{sink, u"Ticora", text, flags, {{1, u"Snooze"}, {2, u"Turn off"}}};
     CeShowAlarmNotice(&notice);
   }
   // What was shown since the last look.
@@ -69,6 +77,15 @@ TEST_F(AlarmNoticeNote, NoticesUpAreShownAgainWithTheLineAndWithoutIt) {
     step.act();
     EXPECT_EQ(Shown(), step.expected);
   }
+}
+
+TEST_F(AlarmNoticeNote, ANoticeShownAgainKeepsItsActionsAndItsQuietness) {
+  HWND sink = MakeFrame(u"One");
+  Show(sink, u"Channel 1 rings again at 07:10", CE_NOTICE_QUIET);
+  ce::SetAlarmNoticeNote(u"It cannot be heard.");
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_EQ(NoticeCalls::flags, DWORD(CE_NOTICE_QUIET));
+  EXPECT_EQ(NoticeCalls::actions, (std::vector<std::u16string>{u"1 Snooze", u"2 Turn off"}));
 }
 
 }  // namespace

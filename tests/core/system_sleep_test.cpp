@@ -1,5 +1,6 @@
-// The system's sleep in the core: the machine is held awake from the first alarm notice up
-// to the withdrawal of the last, whatever withdraws it; the service watches for a suspend
+// The system's sleep in the core: the machine is held awake from the first ringing alarm
+// notice up to the withdrawal or quieting of the last, whatever withdraws it (a quiet
+// snooze notice holds nothing); the service watches for a suspend
 // while a top-level window lives; a suspend and a resume reach every top-level window,
 // sent, and no child.
 #include "core_fixture.h"
@@ -31,10 +32,11 @@ class SystemSleep : public CoreTest {
     s.watch_system_sleep = [](bool watch) { SleepCalls::calls.push_back(watch ? "watch 1" : "watch 0"); };
     ce::InstallServices(s);
   }
-  static void Show(HWND sink) {
-    CE_ALARM_NOTICE notice{sink, u"Ticora", u"Channel 1 is ringing", 1, u"Stop Alarm"};
+  static void Show(HWND sink, DWORD flags = 0) {
+    CE_ALARM_NOTICE notice{sink, u"Ticora", u"Channel 1 is ringing", flags, {{1, u"Snooze"}, {2, u"Turn off"}}};
     CeShowAlarmNotice(&notice);
   }
+  static void ShowQuiet(HWND sink) { Show(sink, CE_NOTICE_QUIET); }
 };
 
 TEST_F(SystemSleep, HeldAwakeFromTheFirstNoticeToTheLastWithdrawal) {
@@ -53,7 +55,11 @@ TEST_F(SystemSleep, HeldAwakeFromTheFirstNoticeToTheLastWithdrawal) {
       {"a second sink's notice", [&] { Show(two); }, {}},
       {"the first withdrawn, the second still up", [&] { CeWithdrawAlarmNotice(one); }, {}},
       {"the last withdrawn", [&] { CeWithdrawAlarmNotice(two); }, {"awake 0"}},
-      {"a notice again", [&] { Show(two); }, {"awake 1"}},
+      {"a quiet notice first", [&] { ShowQuiet(one); }, {}},
+      {"a ringing notice beside it", [&] { Show(two); }, {"awake 1"}},
+      {"the ringing one quieted", [&] { ShowQuiet(two); }, {"awake 0"}},
+      {"rung again", [&] { Show(two); }, {"awake 1"}},
+      {"the quiet one withdrawn", [&] { CeWithdrawAlarmNotice(one); }, {}},
       {"its window destroyed while it is up", [&] { DestroyWindow(two); }, {"awake 0"}},
       {"a window destroyed with nothing up", [&] { DestroyWindow(one); }, {"watch 0"}},
   };

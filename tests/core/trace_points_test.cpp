@@ -118,12 +118,12 @@ TEST_F(TracePoints, EachEventWritesOneLineOnItsChannel) {
         "runat: entry of \"/opt/ticora\" removed: failed"}},
       {"an alarm notice shown (no desktop takes it) and withdrawn",
        [&] {
-         const CE_ALARM_NOTICE notice{frame_, u"Ticora", u"Channel 1 is ringing", 1069, u"Stop Alarm"};
+         const CE_ALARM_NOTICE notice{frame_, u"Ticora", u"Channel 1 is ringing", 0, {{1069, u"Snooze"}, {40090, u"Turn off"}}};
          CeShowAlarmNotice(&notice);
          CeWithdrawAlarmNotice(frame_);
        },
        {"notify: shown for window " + frame +
-            " \"Ticora\" \"Channel 1 is ringing\" action 1069 \"Stop Alarm\": not shown",
+            " \"Ticora\" \"Channel 1 is ringing\" action 1069 \"Snooze\" action 40090 \"Turn off\": not shown",
         "notify: withdrawn for window " + frame}},
   };
   Lines();  // the frame's creation

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Ticora minimised on a real desktop (openbox, dunst as the notification server): channel 1
-# rings; the server shows the notification ("Ticora", "Channel 1 is ringing", a "Stop Alarm"
+# rings; the server shows the notification ("Ticora", "Channel 1 is ringing", a "Snooze"
 # action) and the window asks for attention; the notification's default action brings the
-# window up; its "Stop Alarm" action, chosen from the server's context menu, silences the
-# alarm on the sink's monitor; the notification is then withdrawn and the urgency cleared.
+# window up; its "Snooze" action, chosen from the server's context menu, silences the
+# alarm on the sink's monitor; the notification is then replaced by the quiet one of the
+# next ring and the urgency cleared.
 # A second start brings the minimised window up.
 #
 #   desktop_notice.sh TICORA SOUND_WATCH [SHOTS]
@@ -35,8 +36,8 @@ wait_for 5 'xprop -id "$WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN' ||
 expect_alarm "ticora minimised" "$zero" 1000
 wait_for 5 'grep -q "member=Notify" "$RUN/bus.log"' || fail "no Notify call on the bus"
 grep -A 3 'member=Notify' "$RUN/bus.log" | grep -q '"Ticora"' || fail "the notification does not name Ticora"
-grep -q 'string "Channel 1 is ringing"' "$RUN/bus.log" || fail "the notification does not name the channel"
-grep -q 'string "Stop Alarm"' "$RUN/bus.log" || fail "the notification offers no Stop Alarm"
+grep -q 'string "Channel 1 is ringing' "$RUN/bus.log" || fail "the notification does not name the channel"
+grep -q 'string "Snooze"' "$RUN/bus.log" || fail "the notification offers no Snooze"
 wait_for 5 '[ "$(dunstctl count displayed)" = 1 ]' || fail "dunst shows $(dunstctl count displayed) notifications"
 echo "notification shown by the server"
 wait_for 3 'xprop -id "$WINDOW" WM_HINTS | grep -qi urgen' || fail "no urgency hint: $(xprop -id "$WINDOW" WM_HINTS)"
@@ -50,16 +51,16 @@ wait_for 5 'xprop -id "$WINDOW" WM_STATE | grep -q "window state: Normal"' || fa
 echo "default action: window shown"
 [ -z "$(sound_off_after "$ON")" ] || fail "the default action stopped the alarm"
 
-# "Stop Alarm" from the server's context menu.
+# "Snooze" from the server's context menu.
 clicked=$(now_ms)
 dunstctl context
-wait_for 3 '[ -n "$(sound_off_after "$ON")" ]' || fail "the Stop Alarm action did not silence the alarm: $(tail -n 5 "$RUN/dunst.log")"
+wait_for 3 '[ -n "$(sound_off_after "$ON")" ]' || fail "the Snooze action did not silence the alarm: $(tail -n 5 "$RUN/dunst.log")"
 off=$(sound_off_after "$ON")
 echo "silent $((off - clicked)) ms after the action"
 grep -q 'member=ActionInvoked' "$RUN/bus.log" || fail "no ActionInvoked seen on the bus"
-wait_for 3 'grep -q "member=CloseNotification" "$RUN/bus.log"' || fail "the notification was not withdrawn"
+wait_for 3 'grep -q "string \"Channel 1 is snoozing" "$RUN/bus.log"' || fail "the notification was not replaced by the quiet one"
 wait_for 3 '! xprop -id "$WINDOW" WM_HINTS | grep -qi urgen' || fail "the urgency hint stayed"
-echo "withdrawn, urgency cleared"
+echo "replaced by the quiet notice, urgency cleared"
 
 # A second start brings the first window up, also from the taskbar.
 xdotool windowminimize "$WINDOW"

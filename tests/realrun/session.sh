@@ -235,15 +235,17 @@ expect_cold_start() {
 
 # A notification server on the session bus (dunst, drawing on the X display) and a record
 # of the bus's notification calls in $RUN/bus.log. The server's context menu is a dmenu-like
-# program: this one picks the "Stop Alarm" line, as a person would.
+# program: this one picks the line of the action named in $RUN/pick-label ("Snooze" unless
+# a run writes another), as a person would.
 start_notification_server() {
   local tool
   for tool in dunst dunstctl dbus-monitor; do command -v $tool >/dev/null || missing "$tool is not installed"; done
   cat >"$RUN/pick-stop" <<'PICK'
 #!/bin/sh
-grep -m 1 'Stop Alarm'
+grep -m 1 -F "$(cat "${0%/*}/pick-label")"
 PICK
   chmod +x "$RUN/pick-stop"
+  echo Snooze >"$RUN/pick-label"
   mkdir -p "$RUN/dunst"
   printf '[global]\n    dmenu = %s\n    follow = none\n' "$RUN/pick-stop" >"$RUN/dunst/dunstrc"
   dbus-monitor "interface='org.freedesktop.Notifications'" >"$RUN/bus.log" 2>&1 &

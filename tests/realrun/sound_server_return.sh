@@ -115,9 +115,10 @@ noted=$(grep -c "$LOST_LINE" "$RUN/bus.log")
 if [ "$CASE" = absent ]; then
   [ "$said" = 1 ] || fail "the outage is said $said times on stderr: $(cat "$RUN/program.log")"
   [ "$noted" -ge 1 ] || fail "the notification's text does not say it: $(grep -A 6 member=Notify "$RUN/bus.log")"
-  # The last notification's text is the plain one again.
-  last=$(grep 'string "Channel 1 is ringing' "$RUN/bus.log" | tail -n 1)
-  [ "$last" = '   string "Channel 1 is ringing"' ] || fail "the last notification after the return: $last"
+  # The last notification's text is the plain one again: what rings and what comes next,
+  # with no line under them.
+  last=$(grep -A 1 'string "Channel 1 is ringing' "$RUN/bus.log" | tail -n 1)
+  [[ $last == 'Rings again at '*'"' ]] || fail "the last notification after the return ends: $last"
   echo "said once: $(grep "$LOST_LINE" "$RUN/program.log")"
 else
   [ "$said" = 0 ] && [ "$noted" = 0 ] || fail "a short outage was said: $(cat "$RUN/program.log")"

@@ -31,7 +31,8 @@ registry|set \[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status\] "AlarmEna
 runat|entry ".*/ticora" at 2026-12-22 07:04:58\.000 UTC: stored
 sound|"\\\\windows\\\\alarm1\.wav" async loop: started
 sound|stopped
-notify|shown for window 0x[0-9a-f]+ "Ticora" "Channel 1 is ringing" action 1069 "Stop Alarm"
+notify|shown for window 0x[0-9a-f]+ "Ticora" "Channel 1 is ringing\\x0aRings again at 07:10, 2 of 3" action 1069 "Snooze" action 40090 "Turn off"
+notify|shown for window 0x[0-9a-f]+ "Ticora" "Channel 1 is snoozing\\x0aRings again at 07:10, 2 of 3" action 40090 "Turn off" quiet
 notify|withdrawn for window 0x[0-9a-f]+
 LINES
 exit "$status"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "ce_device.h"
 #include "ce_modules.h"
@@ -196,13 +197,34 @@ BOOL RecordChooseColor(CHOOSECOLORW* cc) {
   return TRUE;
 }
 
+// The notifications up in this program, with the commands of their actions.
+struct RecordedNotice {
+  HWND sink;
+  std::vector<int> actions;
+};
+std::map<uintptr_t, RecordedNotice>& RecordedNotices() {
+  static std::map<uintptr_t, RecordedNotice> notices;
+  return notices;
+}
+
 BOOL RecordShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
-  TheSession().Record("CeShowAlarmNotice " + Quoted(notice->pszTitle) + " " + Quoted(notice->pszText) +
-                      " action " + std::to_string(notice->idAction) + " " + Quoted(notice->pszAction));
+  std::string line = "CeShowAlarmNotice " + Quoted(notice->pszTitle) + " " + Quoted(notice->pszText);
+  std::vector<int> offered;
+  for (const CE_NOTICE_ACTION& action : notice->actions) {
+    if (!action.pszLabel || !action.pszLabel[0]) continue;
+    line += " action " + std::to_string(action.idCommand) + " " + Quoted(action.pszLabel);
+    offered.push_back(action.idCommand);
+  }
+  if (notice->dwFlags & CE_NOTICE_QUIET) line += " quiet";
+  TheSession().Record(line);
+  RecordedNotices()[reinterpret_cast<uintptr_t>(notice->hwndSink)] = {notice->hwndSink, offered};
   return TRUE;
 }
 
-void RecordWithdrawAlarmNotice(HWND) { TheSession().Record("CeWithdrawAlarmNotice"); }
+void RecordWithdrawAlarmNotice(HWND sink) {
+  RecordedNotices().erase(reinterpret_cast<uintptr_t>(sink));
+  TheSession().Record("CeWithdrawAlarmNotice");
+}
 
 std::vector<std::u16string> FixedFontFamilies() {
   // "@Fixedsys" is a vertical face: dialogs must leave it out of their lists.
@@ -257,3 +279,10 @@ void FillHeadlessServices(ServiceOps& s) {
 }
 
 }  // namespace ce
+
+bool ce::headless::ChooseNoticeAction(int id) {
+  for (const auto& [key, notice] : RecordedNotices())
+    for (int offered : notice.actions)
+      if (offered == id) return PostMessageW(notice.sink, WM_COMMAND, MAKEWPARAM(id, 0), 0) != FALSE;
+  return false;
+}

@@ -155,6 +155,10 @@ struct LineParser {
       cmd.color = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
       return End();
     }
+    if (word == "notice") {
+      cmd.kind = CommandKind::Notice;
+      return Id("action command", 0, 65535, &cmd.id) && End();
+    }
     if (word == "answer") {
       cmd.kind = CommandKind::Answer;
       return Id("button id", 0, 65535, &cmd.id) && End();

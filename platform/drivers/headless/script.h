@@ -21,6 +21,7 @@ enum class CommandKind {
   Choose,        // `text` is the path, or `cancel`
   Color,         // `color`, or `cancel`
   Answer,        // `id` is the button
+  Notice,        // `id` is the command of an action of the notification up
   Wait,          // `ms` is the duration
   Show,
   ShowRegistry,

@@ -161,6 +161,7 @@ Outcome RunCommand(const ScriptCommand& cmd) {
     case CommandKind::Type:
     case CommandKind::Pick:
     case CommandKind::Key:
+    case CommandKind::Notice:
     case CommandKind::Show:
     case CommandKind::Expect:
     case CommandKind::ShowHelp:

@@ -59,6 +59,11 @@ struct Session {
 
 Session& TheSession();
 
+// A person chooses the action with command `id` of the program's notification that is up:
+// its WM_COMMAND is posted to the notification's window. False when no notification up
+// offers it.
+bool ChooseNoticeAction(int id);
+
 // The part of the session that changes while a program runs (not the commands), as bytes
 // for the pipe from a cold-start child to its supervisor.
 std::string EncodeSessionState(const Session& session);

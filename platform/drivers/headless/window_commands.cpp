@@ -4,6 +4,7 @@
 
 #include "cestring.h"
 #include "command_outcome.h"
+#include "session.h"
 #include "window_dump.h"
 
 namespace ce::headless {
@@ -133,6 +134,11 @@ Outcome RunWindowCommand(const ScriptCommand& cmd, bool running) {
   if (cmd.kind == CommandKind::Command) return Command(cmd, active);
   if (cmd.kind == CommandKind::Expect) return Expect(cmd, active);
   if (cmd.kind == CommandKind::Key && cmd.toWindow) return Key(cmd, active);
+  if (cmd.kind == CommandKind::Notice) {
+    if (ChooseNoticeAction(cmd.id)) return InputDelivered();
+    NoteIgnored(cmd, "no notification up offers action " + std::to_string(cmd.id));
+    return Continued();
+  }
 
   HWND control = FindControl(active, cmd.id);
   if (!control) return ScriptFault(cmd, "no control " + std::to_string(cmd.id) + " in the active window");

@@ -26,12 +26,14 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
-const QString kStopAction = QStringLiteral("stop");
 const QString kDefaultAction = QStringLiteral("default");
+
+// The server's key of action `index` of a notice.
+QString ActionKey(int index) { return QStringLiteral("action%1").arg(index); }
 
 struct Notice {
   HWND sink = nullptr;
-  int actionControl = 0;
+  int actionCommands[CE_NOTICE_ACTIONS] = {};
   uint serverId = 0;       // 0 until the server has answered
   bool withdrawn = false;  // withdrawn before the server answered
 };
@@ -114,11 +116,9 @@ void NoticeListener::ActionInvoked(uint id, const QString& action) {
   HWND sink = notice->sink;
   CE_TRACE(Notify, "action %s invoked for window 0x%" PRIxPTR, TraceQuoted(action.toStdString()).c_str(),
            reinterpret_cast<uintptr_t>(sink));
-  if (action == kStopAction) {
-    if (HWND button = GetDlgItem(sink, notice->actionControl)) QueueClick(button);
-  } else if (action == kDefaultAction) {
-    BringUp(sink, g_lastToken);
-  }
+  if (action == kDefaultAction) BringUp(sink, g_lastToken);
+  for (int i = 0; i < CE_NOTICE_ACTIONS; ++i)
+    if (action == ActionKey(i) && notice->actionCommands[i]) QueueCommand(sink, notice->actionCommands[i]);
   g_lastToken.clear();
 }
 
@@ -136,8 +136,27 @@ void NoticeListener::NotificationClosed(uint id, uint) {
     }
 }
 
+namespace {
+
+// A server that offers no actions shows a ringing notice that cannot stop anything: the
+// window comes up instead (on Wayland without a token it can only ask for attention).
+void BringUpWithoutActions(HWND sink) {
+  auto* watcher = new QDBusPendingCallWatcher(
+      Bus().asyncCall(QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"))),
+      qApp);
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [sink](QDBusPendingCallWatcher* w) {
+    w->deleteLater();
+    QDBusPendingReply<QStringList> reply = *w;
+    if (reply.isError() || reply.value().contains(QStringLiteral("actions"))) return;
+    if (Notices().count(Key(sink)) && IsWindow(sink)) BringUp(sink, QString());
+  });
+}
+
+}  // namespace
+
 BOOL ShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
-  SetAttention(WindowOfSink(notice->hwndSink), true);
+  const bool quiet = (notice->dwFlags & CE_NOTICE_QUIET) != 0;
+  SetAttention(WindowOfSink(notice->hwndSink), !quiet);
   if (!Bus().isConnected()) {
     ReportOnce(QStringLiteral("no session bus"));
     return FALSE;
@@ -146,20 +165,29 @@ BOOL ShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
   const uintptr_t key = Key(notice->hwndSink);
   uint replaces = 0;
   if (auto it = Notices().find(key); it != Notices().end()) replaces = it->second.serverId;
-  Notices()[key] = Notice{notice->hwndSink, notice->idAction, 0, false};
+  Notice kept{notice->hwndSink, {}, 0, false};
+  QStringList actions{kDefaultAction, QStringLiteral("Show")};
+  for (int i = 0; i < CE_NOTICE_ACTIONS; ++i) {
+    const CE_NOTICE_ACTION& action = notice->actions[i];
+    if (!action.pszLabel || !action.pszLabel[0]) continue;
+    kept.actionCommands[i] = action.idCommand;
+    actions << ActionKey(i) << QString::fromStdU16String(action.pszLabel);
+  }
+  Notices()[key] = kept;
 
   const QString program = QString::fromStdU16String(notice->pszTitle ? notice->pszTitle : u"");
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
   QVariantMap hints;
-  hints[QStringLiteral("urgency")] = QVariant::fromValue(uchar(2));  // critical: stays until withdrawn
+  // A ringing notice is critical and stays until withdrawn; a waiting channel's is low
+  // and silent.
+  hints[QStringLiteral("urgency")] = QVariant::fromValue(uchar(quiet ? 0 : 2));
+  if (quiet) hints[QStringLiteral("suppress-sound")] = true;
   hints[QStringLiteral("category")] = QStringLiteral("alarm");
   hints[QStringLiteral("desktop-entry")] = program.toLower();
   hints[QStringLiteral("resident")] = true;
   call << program << replaces << program.toLower() << program
        << QString::fromStdU16String(notice->pszText ? notice->pszText : u"")
-       << QStringList{kDefaultAction, QStringLiteral("Show"), kStopAction,
-                      QString::fromStdU16String(notice->pszAction ? notice->pszAction : u"")}
-       << hints << int(0);
+       << actions << hints << int(0);
   auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(call), qApp);
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [key](QDBusPendingCallWatcher* w) {
     w->deleteLater();
@@ -177,6 +205,7 @@ BOOL ShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
       Notices().erase(it);
     }
   });
+  if (!quiet) BringUpWithoutActions(notice->hwndSink);
   return TRUE;
 }
 

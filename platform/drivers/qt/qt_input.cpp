@@ -64,6 +64,10 @@ void QueueDone(HWND dialog) {
   });
 }
 
+void QueueCommand(HWND sink, int id) {
+  Enqueue(sink, [sink, id] { return IsWindow(sink) && PostMessageW(sink, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
+}
+
 void QueueKey(HWND target, UINT virtualKey) {
   CommitTypingBefore(target);
   Enqueue(target, [target, virtualKey] { return PressKey(target, virtualKey); });

@@ -16,6 +16,8 @@ void QueuePick(HWND combo, int index);
 void QueueMenuCommand(HWND owner, UINT command);
 void QueueClose(HWND topLevel);
 void QueueDone(HWND dialog);  // the Done / caption OK button: IDOK to the dialog
+// A command chosen outside the window (a notification's action): WM_COMMAND `id` to `sink`.
+void QueueCommand(HWND sink, int id);
 // A key for the dialog manager (Enter, Esc), pressed where the keyboard is.
 void QueueKey(HWND target, UINT virtualKey);
 
