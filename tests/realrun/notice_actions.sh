@@ -29,6 +29,8 @@ make_tree
 start_sound
 openbox --sm-disable >"$RUN/openbox.log" 2>&1 &
 DESKTOP_PIDS="$!"
+# A login manager, so the sleep lock is taken and nothing is said about the system bus.
+start_login_manager
 server_args=()
 [ "$MODE" = no-actions ] && server_args=(--no-actions)
 /usr/bin/python3 "$here/notification_server.py" "$RUN/notices" "${server_args[@]}" >"$RUN/server.out" 2>&1 &

@@ -16,6 +16,8 @@ CHECK4="157 398"
 
 make_tree
 start_sound
+# A login manager, so the sleep lock is taken and nothing is said about the system bus.
+start_login_manager
 # Channels 1 and 2 count 20 s, due 10 s and 22 s from now.
 zero1=$((($(date +%s) + 10) * 1000)) zero2=$((($(date +%s) + 22) * 1000))
 stamp() { date -d "@$(($1 / 1000))" '+%Y-%m-%d %H:%M:%S'; }
