@@ -124,6 +124,12 @@ BOOL RecordRunAppAtUtcTime(LPCWSTR app, const SYSTEMTIME* time) {
   return TRUE;
 }
 
+// The virtual service always runs and keeps up.
+BOOL RecordCheckRunAtService(LPCWSTR app) {
+  TheSession().Record("CeCheckRunAtService " + Utf8(app));
+  return TRUE;
+}
+
 void RecordKeyEvent(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "keybd_event 0x%02x %u %u %lu", vk, scan, flags,
@@ -237,6 +243,7 @@ void FillHeadlessServices(ServiceOps& s) {
   if (!runAt || std::strcmp(runAt, "service") != 0) {
     s.run_app_at_time = RecordRunAppAtTime;
     s.run_app_at_utc_time = RecordRunAppAtUtcTime;
+    s.check_run_at_service = RecordCheckRunAtService;
   }
   s.key_event = RecordKeyEvent;
   s.display_escape = RecordDisplayEscape;

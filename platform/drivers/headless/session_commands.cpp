@@ -35,8 +35,10 @@ Outcome RunSessionCommand(const ScriptCommand& cmd) {
   Session& s = TheSession();
   switch (cmd.kind) {
     case CommandKind::Clock:
+      // As a set clock ends a real wait: the window manager reckons its timers on real
+      // instants again, and one the jump left behind fires at once.
       s.clock.SetWall(cmd.ms);
-      return Continued();
+      return InputDelivered();
     case CommandKind::Answer:
       s.answers.push_back(cmd.id);
       return Continued();
