@@ -124,10 +124,11 @@ BOOL RecordRunAppAtUtcTime(LPCWSTR app, const SYSTEMTIME* time) {
   return TRUE;
 }
 
-// The virtual service always runs and keeps up.
+// The virtual service keeps up unless the script stopped it.
 BOOL RecordCheckRunAtService(LPCWSTR app) {
-  TheSession().Record("CeCheckRunAtService " + Utf8(app));
-  return TRUE;
+  Session& s = TheSession();
+  s.Record("CeCheckRunAtService " + Utf8(app) + (s.runAtStopped ? " (the service is stopped)" : ""));
+  return s.runAtStopped ? FALSE : TRUE;
 }
 
 void RecordKeyEvent(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) {

@@ -21,6 +21,7 @@ enum class CommandKind {
   Choose,        // `text` is the path, or `cancel`
   Color,         // `color`, or `cancel`
   Answer,        // `id` is the button
+  RunAt,         // the virtual run-at-time service stops firing (`cancel`) or goes on
   Wait,          // `ms` is the duration
   Show,
   ShowRegistry,

@@ -39,6 +39,10 @@ Outcome RunSessionCommand(const ScriptCommand& cmd) {
       // instants again, and one the jump left behind fires at once.
       s.clock.SetWall(cmd.ms);
       return InputDelivered();
+    case CommandKind::RunAt:
+      s.runAtStopped = cmd.cancel;
+      s.Record(cmd.cancel ? "runat stopped" : "runat resumed");
+      return Continued();
     case CommandKind::Answer:
       s.answers.push_back(cmd.id);
       return Continued();
