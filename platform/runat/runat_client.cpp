@@ -203,7 +203,7 @@ bool CheckServiceActsFor(const std::string& app) {
   std::fprintf(stderr,
                "%s: the run-at-time service (%s) holds its lock but does not answer: the wake-up "
                "due %lld s ago never came\n",
-               program_invocation_short_name, LockHolderText(folder).c_str(),
+               app.substr(app.rfind('/') + 1).c_str(), LockHolderText(folder).c_str(),
                static_cast<long long>(late / 1000));
   return false;
 }
