@@ -2,11 +2,12 @@
 # A running program whose run-at-time service stops answering before the instant: the
 # service is frozen (SIGSTOP) or killed once the program's entry is with it. The program's
 # own timer on the instant must sound the alarm about a second after it (heard on the
-# sink's monitor, within 2 s), and then: a frozen service is named on the program's
-# stderr, and once it is let go its late wake-up sounds nothing more; a killed service is
-# started again by the program, and it holds the next snooze's entry.
+# sink's monitor, within 2 s), also with the File menu held open over the instant
+# (menu-stopped), and then: a frozen service is named on the program's stderr, and once
+# it is let go its late wake-up sounds nothing more; a killed service is started again by
+# the program, and it holds the next snooze's entry.
 #
-#   stalled_service.sh PROGRAM SOUND_WATCH stopped|killed
+#   stalled_service.sh PROGRAM SOUND_WATCH stopped|menu-stopped|killed
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=/dev/null
@@ -43,7 +44,7 @@ due=$(entry_due_ms "$NAME")
 service=$(head -n 1 "$XDG_STATE_HOME/quorlane/runat/.lock")
 case "$service" in '' | *[!0-9]*) fail "no service pid in the lock file" ;; esac
 
-if [ "$MODE" = stopped ]; then
+if [ "$MODE" != killed ]; then
   kill -STOP "$service" || fail "cannot stop the service"
   # Let it go at the end whatever happens, so end_run can end it.
   trap 'kill -CONT "$service" 2>/dev/null; end_run' EXIT
@@ -52,11 +53,24 @@ else
 fi
 echo "service $service $MODE $(((zero - $(now_ms)) / 1000)) s before the instant"
 
+if [ "$MODE" = menu-stopped ]; then
+  left=$((zero - 2000 - $(now_ms)))
+  [ "$left" -gt 0 ] && sleep "$(printf '%d.%03d' $((left / 1000)) $((left % 1000)))"
+  # The drop-down is a window of its own, named by the program's word.
+  xdotool key alt+f
+  wait_for 3 '[ -n "$(window_of "$NAME")" ]' || fail "alt+f opened no menu"
+  echo "File menu open $((zero - $(now_ms))) ms before the instant"
+fi
 expect_alarm "$NAME, service $MODE" "$zero" 2000
 sleep 1
+if [ "$MODE" = menu-stopped ]; then
+  [ -n "$(window_of "$NAME")" ] || fail "the menu closed while the alarm sounded"
+  xdotool key Escape
+  wait_for 3 '[ -z "$(window_of "$NAME")" ]' || fail "Escape did not close the menu"
+fi
 expect_silenced_by $STOP
 
-if [ "$MODE" = stopped ]; then
+if [ "$MODE" != killed ]; then
   grep -q "run-at-time service (pid $service, stopped) holds its lock but does not answer" "$RUN/program.log" ||
     fail "nothing on stderr names the stopped service: $(tail -n 5 "$RUN/program.log")"
   grep "does not answer" "$RUN/program.log"
