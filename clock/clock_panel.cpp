@@ -25,9 +25,6 @@ namespace belvan {
 
 namespace {
 
-// A wake timer sounds its channel only this close to (or past) the channel's instant.
-constexpr int kWakeToleranceSec = 3;
-
 // The end of every change a person makes to the channels: the wake-up entry, the
 // next-alarm line, then the save.
 void FinishUserChange(HWND panel) {
@@ -41,23 +38,6 @@ void FinishChannelSwitch(HWND panel, AlarmChannel c) {
   ArmChannel(panel, gAppSettings, c);
   ShowAlarmLabel(panel, gAppSettings, c);
   FinishUserChange(panel);
-}
-
-// Whether channel `c` may sound now: a stray wake-up (a start by hand, a stale entry)
-// must not sound a channel that is off, used up or not yet due.
-bool IsDueNow(const AppSettings& s, AlarmChannel c) {
-  DateTime due = ChannelDueUtc(s, c);
-  if (!IsChannelDue(s, c) || !due.IsValid()) return false;
-  return (due - DateTime::UtcNow()).GetTotalSeconds() <= kWakeToleranceSec;
-}
-
-// Milliseconds from now to `due` (0 or less once it has come), from one reading of the
-// clock: DateTime keeps whole seconds only.
-int64_t MsUntil(const DateTime& due) {
-  SYSTEMTIME st;
-  GetSystemTime(&st);
-  DateTime now(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
-  return (due - now).GetTotalSeconds() * 1000 - st.wMilliseconds;
 }
 
 // WM_COMMAND: the panel's buttons, then the commands of menu 102 and the menu bar
@@ -140,6 +120,11 @@ INT_PTR CALLBACK ClockPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lPar
       }
       return TRUE;
 
+    case WM_TIMER:
+      if (wParam != IDT_WAKE_BACKUP) break;
+      SoundWithoutWakeUp(panel, NextAlarmChannel(gAppSettings), WakeTimerProc);
+      return TRUE;
+
     case WM_DESTROY:
       StopPanel(panel);
       ReleasePanelFonts();
@@ -186,13 +171,7 @@ void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
   KillTimer(panel, timerId);
   AlarmChannel c = NextAlarmChannel(gAppSettings);
   if (IsDueNow(gAppSettings, c)) {
-    // A wake-up that came early (a start by hand before the service's, a timer that ran
-    // out early) waits for the instant itself: an alarm never sounds before its time.
-    int64_t ahead = MsUntil(ChannelDueUtc(gAppSettings, c));
-    if (ahead > 0) {
-      SetTimer(panel, timerId, static_cast<UINT>(ahead), WakeTimerProc);
-      return;
-    }
+    if (WaitForInstant(panel, timerId, c, WakeTimerProc)) return;
     AdvanceSnooze(panel, gAppSettings);
     ShowAlarmLabel(panel, gAppSettings, c);
     StartAlarm(panel, gAppSettings);

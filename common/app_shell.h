@@ -4,8 +4,7 @@
 #include "program_description.h"
 #include "windows.h"
 
-// The private wake-up message a start by the run-at-time service delivers.
-#define WM_APPRUNATTIME (WM_USER + 200)
+#include "runat_handshake.h"  // WM_APPRUNATTIME, the private wake-up message
 // A mode value of the panels' "apply to all channels" routine, never posted.
 #define CMD_SETTINGS_CHANGED 1225
 

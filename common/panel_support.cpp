@@ -8,6 +8,7 @@
 #include "control_help.h"
 #include "menu_bar.h"
 #include "panel_timers.h"
+#include "runat_handshake.h"
 #include "shell_ids.h"
 #include "wakeup.h"
 
@@ -17,8 +18,6 @@ HWND MenuBar = nullptr;
 bool RecordsLoaded = false;
 
 constexpr UINT kFallbackRefreshMs = 1000;
-constexpr int kFallbackWakeSec = 15;
-constexpr UINT kWakeDelayMs = 3000;
 
 // Released by FreeSettings with the other heap members of the record.
 WCHAR* AllocateModulePath() { return new WCHAR[MAX_PATH](); }
@@ -95,12 +94,28 @@ void StartRefreshTimer(HWND panel, TIMERPROC tick) {
 }
 
 void BeginWakeUp(HWND panel, AlarmChannel channel, TIMERPROC wakeProc) {
+  NoteWakeUpArrived();
   KillTimer(panel, IDT_WAKE + channel);
   // The 3000 ms count from the wake-up itself: the key and the fallback entry (a store
   // write and its flush) come after the timer is set.
   SetTimer(panel, IDT_WAKE + channel, kWakeDelayMs, wakeProc);
   SendKeepAwakeKey();
   RequestWakeUpAt(gAppSettings.ModulePath, DateTime::UtcNow() + DateTimeSpan(0, 0, 0, kFallbackWakeSec));
+}
+
+bool WaitForInstant(HWND panel, UINT_PTR timerId, AlarmChannel channel, TIMERPROC wakeProc) {
+  // A wake-up that came early (a start by hand before the service's, a timer that ran out
+  // early) waits for the instant itself: an alarm never sounds before its time.
+  int64_t ahead = MsUntil(ChannelDueUtc(gAppSettings, channel));
+  if (ahead <= 0) return false;
+  SetTimer(panel, timerId, static_cast<UINT>(ahead), wakeProc);
+  return true;
+}
+
+void SoundWithoutWakeUp(HWND panel, AlarmChannel channel, TIMERPROC wakeProc) {
+  if (WakeUpArrivedSinceScheduled() || PutOffLateWakeBackup(panel)) return;
+  CeCheckRunAtService(gAppSettings.ModulePath);
+  wakeProc(panel, WM_TIMER, IDT_WAKE + channel, GetTickCount());
 }
 
 bool LocalTimeShifted() {
@@ -150,6 +165,7 @@ void StopPanel(HWND panel) {
   WithdrawAlarmNotice(panel);
   StopAlarm(panel);
   for (AlarmChannel c = 0; c < ALARM_CHANNELS; ++c) KillTimer(panel, IDT_WAKE + c);
+  KillTimer(panel, IDT_WAKE_BACKUP);
   KillTimer(panel, IDT_REFRESH);
   KillTimer(panel, IDT_FOREGROUND);
   DestroyWindow(MenuBar);

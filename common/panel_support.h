@@ -37,6 +37,14 @@ void StartRefreshTimer(HWND panel, TIMERPROC tick);
 // IDT_WAKE + channel; a fallback entry 15 s ahead restarts the program should the
 // handheld sleep again first.
 void BeginWakeUp(HWND panel, AlarmChannel channel, TIMERPROC wakeProc);
+// An early wake timer of `channel` (its instant within the tolerance but not come yet) is
+// set again for the instant itself: true when it was, and the alarm waits.
+bool WaitForInstant(HWND panel, UINT_PTR timerId, AlarmChannel channel, TIMERPROC wakeProc);
+// IDT_WAKE_BACKUP ran out, a second after the wake-up would have sounded `channel`. When
+// no wake-up came (a stopped or dead service), the program asks after the service and
+// `wakeProc` sounds the alarm now, as the wake timer would; when one came, its wake timer
+// has the alarm in hand.
+void SoundWithoutWakeUp(HWND panel, AlarmChannel channel, TIMERPROC wakeProc);
 
 // Exit and WM_CLOSE: the frame is destroyed, which ends the program. Tearing down only the
 // panel would leave the program running on released records.

@@ -160,6 +160,11 @@ INT_PTR CALLBACK TimerPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lPar
       }
       return TRUE;
 
+    case WM_TIMER:
+      if (wParam != IDT_WAKE_BACKUP) break;
+      SoundWithoutWakeUp(panel, DueChannel(gAppSettings), WakeTimerProc);
+      return TRUE;
+
     case WM_DESTROY:
       StopPanel(panel);
       ReleasePanelFonts();
@@ -196,15 +201,13 @@ LRESULT ApplyToAllChannels(HWND panel, UINT mode) {
 void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
   KillTimer(panel, timerId);
   AlarmChannel c = DueChannel(gAppSettings);
-  // A stray wake-up (a stale entry, a start by hand) must not sound a channel that is
-  // stopped or used up; it only puts the right entry back.
-  bool due = (gAppSettings.AlarmEnabled & (1 << c)) &&
-             gAppSettings.AlarmRepeat[c] < gAppSettings.AlarmMaxRepeat;
-  if (due) {
+  if (IsDueNow(gAppSettings, c)) {
+    if (WaitForInstant(panel, timerId, c, WakeTimerProc)) return;
     AdvanceSnooze(panel, gAppSettings);
     ShowRepeatLabel(panel, gAppSettings, c);
     StartAlarm(panel, gAppSettings);
   }
+  // Also after a stray wake-up: this puts the right entry back in place of the fallback.
   ScheduleWakeUp(panel, gAppSettings);
   SaveStatus(gAppSettings);
 }

@@ -48,6 +48,12 @@ struct DriverOps {
   // wake() was called, or the monotonic clock reached `deadline_ms` (-1: no deadline).
   void (*wait_events)(int64_t deadline_ms) = nullptr;
   void (*wake)() = nullptr;
+  // The earliest timer on a real instant is now due at `utc_ms` (ms since 1970 UTC; -1:
+  // none). A wait must also end when the real clock reaches it, though the monotonic
+  // deadline it was given stood still while the machine slept, or the clock was set. The
+  // default, for drivers on the real clocks, is a timer on the real-time clock watched
+  // like any descriptor.
+  void (*wake_at_utc)(int64_t utc_ms) = nullptr;
 
   // Clocks: monotonic milliseconds (timers, GetTickCount), the local wall time in
   // milliseconds since 1970-01-01 00:00 local (as if local time were UTC), and the real
@@ -70,6 +76,7 @@ struct ServiceOps {
   BOOL (*close_handle)(HANDLE handle) = nullptr;
   BOOL (*run_app_at_time)(LPCWSTR app, const SYSTEMTIME* time) = nullptr;  // local wall time
   BOOL (*run_app_at_utc_time)(LPCWSTR app, const SYSTEMTIME* utcTime) = nullptr;
+  BOOL (*check_run_at_service)(LPCWSTR app) = nullptr;  // a wake-up of `app` never came
   void (*key_event)(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) = nullptr;
   int (*display_escape)(int escape, int inSize, const char* in, int outSize, char* out) = nullptr;
   // Choosers and message box.
@@ -153,6 +160,11 @@ struct ModalLoopScope {
 // and the outermost loop waits, and a text it gives is shown in a box (MessageBoxW with
 // MB_ICONEXCLAMATION).
 void SayOnceShown(std::u16string (*text)(), const std::u16string& caption);
+
+// A one-shot timer of window `hwnd` (or of the thread, as SetTimer) that posts its
+// WM_TIMER when the real clock reaches `utc_ms`, counting the time the machine slept and
+// following a clock set; it replaces a timer of the same id, and KillTimer removes it.
+UINT_PTR SetTimerAtUtcMs(HWND hwnd, UINT_PTR id, int64_t utc_ms, TIMERPROC proc);
 
 // The program's resource table (FindResourceW, LoadStringW...); none until installed.
 // The program's entry installs it (program_entry.h); tests with resources install theirs.

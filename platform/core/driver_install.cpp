@@ -71,6 +71,7 @@ bool DefaultInit(int, char**) { return true; }
 void DefaultShutdown() {}
 void DefaultWindowChanged(HWND, WindowChange) {}
 void DefaultWake() {}
+void NoRealInstantWake(int64_t) {}
 
 // The handheld's command line is the text after the program path; the default run
 // reads it from the process itself, joined with single blanks.
@@ -130,6 +131,10 @@ void FillDriverDefaults(DriverOps& d) {
   FillDefault(d.window_changed, DefaultWindowChanged);
   FillDefault(d.wait_events, PollWaitEvents);
   FillDefault(d.wake, DefaultWake);
+  // A driver with clocks of its own reckons its real instants on them: the monotonic
+  // deadline of its wait is exact there.
+  const bool realClocks = !d.monotonic_ms && !d.local_wall_ms && !d.utc_wall_ms;
+  FillDefault(d.wake_at_utc, realClocks ? WakeAtRealInstant : NoRealInstantWake);
   FillDefault(d.monotonic_ms, RealMonotonicMs);
   FillDefault(d.utc_wall_ms, d.local_wall_ms ? UtcOfDriversLocalWallMs : RealUtcWallMs);
   FillDefault(d.local_wall_ms, RealLocalWallMs);
@@ -144,6 +149,7 @@ BOOL NoShellExecute(SHELLEXECUTEINFOW*) { return FALSE; }
 BOOL NoTerminateProcess(HANDLE, UINT) { return FALSE; }
 BOOL NoCloseHandle(HANDLE) { return FALSE; }
 BOOL NoRunAppAtTime(LPCWSTR, const SYSTEMTIME*) { return FALSE; }
+BOOL NoRunAtService(LPCWSTR) { return FALSE; }
 void NoKeyEvent(BYTE, BYTE, DWORD, ULONG_PTR) {}
 int NoDisplayEscape(int, int, const char*, int, char*) { return 0; }
 int NoMessageBox(HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; }
@@ -179,6 +185,7 @@ void FillServiceDefaults(ServiceOps& s) {
   FillDefault(s.close_handle, NoCloseHandle);
   FillDefault(s.run_app_at_time, NoRunAppAtTime);
   FillDefault(s.run_app_at_utc_time, NoRunAppAtTime);
+  FillDefault(s.check_run_at_service, NoRunAtService);
   FillDefault(s.key_event, NoKeyEvent);
   FillDefault(s.display_escape, NoDisplayEscape);
   FillDefault(s.message_box, NoMessageBox);

@@ -112,6 +112,11 @@ BOOL CeRunAppAtUtcTime(LPCWSTR appName, const SYSTEMTIME* utcTime) {
   return done;
 }
 
+BOOL CeCheckRunAtService(LPCWSTR appName) {
+  if (!appName) return FALSE;
+  return Services().check_run_at_service(appName);
+}
+
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) { Services().key_event(vk, scan, flags, extra); }
 
 int ExtEscape(HDC, int escape, int inSize, const char* in, int outSize, char* out) {

@@ -131,6 +131,9 @@ bool NextTimerDue(int64_t* due);
 bool TakeDueTimer(MSG* msg);  // the earliest due timer as WM_TIMER, re-armed
 void DropTimersOf(HWND hwnd);
 bool IsKnownTimerProc(TIMERPROC proc);
+// The real clocks' wake at a real instant (real_instant_wake.cpp): DriverOps::wake_at_utc's
+// default.
+void WakeAtRealInstant(int64_t utcMs);
 void DropMessagesOf(HWND hwnd);
 void ResetTimers();
 void ResetMessages();

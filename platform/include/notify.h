@@ -12,6 +12,11 @@ BOOL CeRunAppAtTime(LPCWSTR appName, const SYSTEMTIME* time);
 // a wall-clock time, read again by the zone in effect when the zone changes.
 BOOL CeRunAppAtUtcTime(LPCWSTR appName, const SYSTEMTIME* utcTime);
 
+// This layer's own call, for a program whose wake-up did not come at its entry's time:
+// starts the service when none runs, and when one runs but left `appName`'s entry unfired,
+// says so on standard error. Non-zero when a service runs and keeps up with its entries.
+BOOL CeCheckRunAtService(LPCWSTR appName);
+
 // A desktop notification of an alarm (this layer's own call): it names the program
 // (`pszTitle`) and says what rings and what comes next (`pszText`, lines apart), and offers
 // up to two actions; choosing one posts WM_COMMAND with its `idCommand` (code 0, lParam 0)

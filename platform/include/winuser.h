@@ -379,6 +379,12 @@ BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
 // Timers
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
+// This layer's own call: a one-shot timer whose WM_TIMER comes when the real clock reaches
+// `utcTime` (UTC), counting the time the machine slept and following a set clock, where
+// SetTimer's interval stands still while the machine sleeps. It replaces a timer of the
+// same window and id and is gone once it fired; KillTimer removes it. 0 for a window
+// that does not exist or a time that is not a calendar time.
+UINT_PTR CeSetTimerAtUtcTime(HWND hwnd, UINT_PTR id, const SYSTEMTIME* utcTime, TIMERPROC proc);
 
 // Message box
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 
 #include "ce_instance.h"
 #include "ce_calendar.h"
@@ -129,11 +130,22 @@ std::string FindServiceExecutable() {
   return {};
 }
 
-bool EnsureServiceRunning(const std::string& folder) {
-  {
-    FileLock probe = FileLock::TryAcquire(ServiceLockPath(folder));
-    if (!probe.held()) return errno == EWOULDBLOCK;
-  }
+namespace {
+
+// A running service fires a due entry within milliseconds; one that left it this long
+// does not answer.
+constexpr int64_t kServicePatienceMs = 2000;
+
+enum class ServiceLock { Free, Held, Unusable };
+
+ServiceLock ProbeServiceLock(const std::string& folder) {
+  FileLock probe = FileLock::TryAcquire(ServiceLockPath(folder));
+  if (probe.held()) return ServiceLock::Free;
+  return errno == EWOULDBLOCK ? ServiceLock::Held : ServiceLock::Unusable;
+}
+
+// Starts a service, detached; true when it took the lock (or another did first).
+bool StartService() {
   std::string service = FindServiceExecutable();
   if (service.empty()) return false;
 
@@ -155,6 +167,54 @@ bool EnsureServiceRunning(const std::string& folder) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The pid the holder of the lock wrote on its first line, and whether the kernel has that
+// process stopped (a signal, a debugger); "?" when unreadable.
+std::string LockHolderText(const std::string& folder) {
+  std::ifstream lock(ServiceLockPath(folder));
+  std::string pid;
+  if (!std::getline(lock, pid) || pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+    return "pid ?";
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // The state follows the command name's closing parenthesis.
+  size_t close = line.rfind(')');
+  bool stopped = close != std::string::npos && close + 2 < line.size() &&
+                 (line[close + 2] == 'T' || line[close + 2] == 't');
+  return "pid " + pid + (stopped ? ", stopped" : "");
+}
+
+}  // namespace
+
+bool CheckServiceActsFor(const std::string& app) {
+  std::string folder = EntryFolder();
+  if (!PrepareEntryFolder(folder)) return false;
+  switch (ProbeServiceLock(folder)) {
+    case ServiceLock::Free: return StartService();
+    case ServiceLock::Unusable: return false;
+    case ServiceLock::Held: break;
+  }
+  std::optional<Entry> entry = ReadEntryFile(folder + "/" + EntryFileName(app));
+  if (!entry) return true;
+  const int64_t late = WallClockNowMs() - CurrentDueMs(*entry);
+  if (late <= kServicePatienceMs) return true;
+  std::fprintf(stderr,
+               "%s: the run-at-time service (%s) holds its lock but does not answer: the wake-up "
+               "due %lld s ago never came\n",
+               app.substr(app.rfind('/') + 1).c_str(), LockHolderText(folder).c_str(),
+               static_cast<long long>(late / 1000));
+  return false;
+}
+
+bool EnsureServiceRunning(const std::string& folder) {
+  switch (ProbeServiceLock(folder)) {
+    case ServiceLock::Free: return StartService();
+    case ServiceLock::Held: return true;
+    case ServiceLock::Unusable: return false;
+  }
+  return false;
 }
 
 }  // namespace ce::runat

@@ -33,4 +33,10 @@ std::string FindServiceExecutable();
 // Starts the service, detached, unless one already holds its lock. True when one runs.
 bool EnsureServiceRunning(const std::string& folder);
 
+// After a wake-up of `app` that never came: starts a service when none holds the lock;
+// when one holds it but left `app`'s entry unfired past its time, says so on standard
+// error (that service does not answer: stopped, or stuck). True when a service runs and
+// is not behind.
+bool CheckServiceActsFor(const std::string& app);
+
 }  // namespace ce::runat

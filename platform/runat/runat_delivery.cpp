@@ -8,12 +8,11 @@
 #include <utility>
 
 #include "ce_instance.h"
+#include "runat_handshake.h"
 
 namespace ce::runat {
 namespace {
 
-// The programs' private message for a run-at-time start (WM_USER + 200).
-constexpr uint32_t kRunAtTimeMessage = 1224;
 // A program answers at once; one that does not answer within this, from the first
 // attempt to connect to the answer to the wake-up, is taken as frozen.
 constexpr int64_t kDeliveryPatienceMs = 5000;
@@ -73,7 +72,7 @@ std::optional<Delivery> InstanceDelivery::Advance(int64_t nowMs) {
     }
     instance::Request wake;
     wake.kind = instance::kMessage;
-    wake.msg = kRunAtTimeMessage;
+    wake.msg = WM_APPRUNATTIME;
     if (!instance::SendRequest(fd_, wake)) return Delivery::NoInstance;
     stage_ = Stage::AwaitingWakeUp;
   }

@@ -29,11 +29,17 @@ BOOL RunAppAtUtcTime(LPCWSTR app, const SYSTEMTIME* time) {
   return runat::RequestRunAt(ce_utf16_to_utf8(app), dueMs) ? TRUE : FALSE;
 }
 
+BOOL CheckRunAtService(LPCWSTR app) {
+  if (!app || !app[0]) return FALSE;
+  return runat::CheckServiceActsFor(ce_utf16_to_utf8(app)) ? TRUE : FALSE;
+}
+
 }  // namespace
 
 void FillRunAtServices(ServiceOps& services) {
   services.run_app_at_time = RunAppAtTime;
   services.run_app_at_utc_time = RunAppAtUtcTime;
+  services.check_run_at_service = CheckRunAtService;
 }
 
 }  // namespace ce

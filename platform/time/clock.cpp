@@ -14,3 +14,10 @@ void GetSystemTime(LPSYSTEMTIME st) {
 DWORD GetTickCount() { return DWORD(ce::Driver().monotonic_ms()); }
 
 void Sleep(DWORD ms) { ce::Driver().sleep_ms(ms); }
+
+UINT_PTR CeSetTimerAtUtcTime(HWND hwnd, UINT_PTR id, const SYSTEMTIME* utcTime, TIMERPROC proc) {
+  if (!utcTime) return 0;
+  // The calendar's count of a UTC time is the instant itself.
+  std::optional<int64_t> utcMs = ce::WallMsFromSystemTime(*utcTime);
+  return utcMs ? ce::SetTimerAtUtcMs(hwnd, id, *utcMs, proc) : 0;
+}

@@ -6,11 +6,11 @@
 #include <iterator>
 
 #include "aygshell.h"
+#include "runat_handshake.h"
 #include "windows.h"
 
 namespace {
 
-constexpr UINT WM_APPRUNATTIME = WM_USER + 200;
 constexpr UINT_PTR kTickTimer = 1;
 
 enum : int {

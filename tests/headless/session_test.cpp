@@ -55,6 +55,7 @@ Session SampleSession() {
   s.log.TakeForShow();
   s.Record("three");
   s.volume = 0x59945994;
+  s.runAtStopped = true;
   return s;
 }
 
@@ -80,6 +81,7 @@ TEST(SessionState, RoundTripsEveryChangingField) {
   EXPECT_EQ(back.log.shown, 2u);
   EXPECT_EQ(back.log.searched, 2u);
   EXPECT_EQ(back.volume, 0x59945994u);
+  EXPECT_TRUE(back.runAtStopped);
 }
 
 TEST(SessionState, RefusesCutOrForeignTransfersAndKeepsTheSession) {

@@ -19,11 +19,11 @@
 
 #include "ce_driver.h"
 #include "ce_modules.h"
+#include "runat_handshake.h"
 #include "windows.h"
 
 namespace {
 
-constexpr UINT kWmAppRunAtTime = WM_USER + 200;
 constexpr UINT kWmQuit = WM_USER + 1;
 
 void Note(const std::string& what) {
@@ -42,7 +42,7 @@ void NoteForeground(HWND, ce::WindowChange what) {
 
 LRESULT CALLBACK ProbeWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case kWmAppRunAtTime:
+    case WM_APPRUNATTIME:
       Note("wake");
       return 7;
     case kWmQuit:
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(running) | 1));
     LRESULT result = 0;
     if (std::strncmp(command, "AppRunAtTime", 12) == 0)
-      result = SendMessageW(running, kWmAppRunAtTime, 0, 0);
+      result = SendMessageW(running, WM_APPRUNATTIME, 0, 0);
     else if (std::strcmp(command, "send") == 0 && argc > 3)
       result = SendMessageW(running, static_cast<UINT>(std::atoi(argv[3])), 0, 0);
     Note("forwarded " + std::to_string(result));
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
   if (!frame) return 1;
   Note("running");
-  if (std::strncmp(command, "AppRunAtTime", 12) == 0) SendMessageW(frame, kWmAppRunAtTime, 0, 0);
+  if (std::strncmp(command, "AppRunAtTime", 12) == 0) SendMessageW(frame, WM_APPRUNATTIME, 0, 0);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

@@ -404,6 +404,47 @@ TEST_F(RunAtService, EntriesLockHeldByAStoppedProcess) {
   EXPECT_FALSE(EntryExists(other));
 }
 
+// A program whose wake-up did not come asks after the service: a dead one is started
+// again and fires the entry it missed; a stopped one holding the lock is named on stderr;
+// a sound one is left alone, with nothing said.
+TEST_F(RunAtService, AfterAMissedWakeUpADeadServiceIsStartedAgain) {
+  const int64_t due = NowMs() + 1000;
+  ASSERT_TRUE(RequestRunAt(marker_, due));
+  const pid_t dead = ServicePid();
+  ASSERT_EQ(kill(dead, SIGKILL), 0);
+  ASSERT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+  while (NowMs() < due + 2500) usleep(50000);
+  ASSERT_TRUE(MarkerLines().empty());
+
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(CheckServiceActsFor(marker_));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(ServicePid(), dead);
+  EXPECT_TRUE(WaitUntil([&] { return MarkerLines().size() == 1; })) << "the missed entry did not fire";
+}
+
+TEST_F(RunAtService, AfterAMissedWakeUpAStoppedServiceIsNamed) {
+  const int64_t due = NowMs() + 1000;
+  ASSERT_TRUE(RequestRunAt(marker_, NowMs() + 60000));
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(CheckServiceActsFor(marker_)) << "a service on time is behind";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  ASSERT_TRUE(RequestRunAt(marker_, due));
+  const pid_t stopped = ServicePid();
+  ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+  while (NowMs() < due + 2500) usleep(50000);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(CheckServiceActsFor(marker_));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("(pid " + std::to_string(stopped) + ", stopped) holds its lock but does not answer"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(ServicePid(), stopped) << "a second service beside the one holding the lock";
+  ASSERT_EQ(kill(stopped, SIGCONT), 0);
+  EXPECT_TRUE(WaitUntil([&] { return MarkerLines().size() == 1; }));
+}
+
 // Runs `quorlane-runat --status` and returns what it printed.
 std::string StatusReport() {
   std::string command = std::string(RUNAT_SERVICE_DIR) + "/quorlane-runat --status";

@@ -3,6 +3,7 @@
 #include "ce_modules.h"
 #include "script_runner.h"
 #include "session.h"
+#include "zone_rules.h"
 
 namespace ce {
 namespace {
@@ -15,6 +16,16 @@ bool Init(int, char**) {
 void Shutdown() {}
 void WindowChanged(HWND, WindowChange) {}
 void Wake() {}
+// On virtual clocks the wait's monotonic deadline is exact, also for a timer on a real
+// instant: the log only shows where the earliest such timer now stands.
+void WakeAtUtc(int64_t utcMs) {
+  if (utcMs < 0) {
+    headless::TheSession().Record("wake-at-utc none");
+    return;
+  }
+  headless::TheSession().Record("wake-at-utc " + headless::FormatDateTime(utcMs) + " UTC (local " +
+                                headless::FormatDateTime(LocalWallMsFromUtcMs(utcMs)) + ")");
+}
 int64_t MonotonicMs() { return headless::TheSession().clock.monotonicMs; }
 int64_t LocalWallMs() { return headless::TheSession().clock.Wall(); }
 
@@ -32,6 +43,7 @@ DriverOps HeadlessDriverOps() {
   d.window_changed = WindowChanged;
   d.wait_events = headless::WaitForScript;
   d.wake = Wake;
+  d.wake_at_utc = WakeAtUtc;
   d.monotonic_ms = MonotonicMs;
   d.local_wall_ms = LocalWallMs;
   d.sleep_ms = SleepMs;

@@ -125,6 +125,13 @@ BOOL RecordRunAppAtUtcTime(LPCWSTR app, const SYSTEMTIME* time) {
   return TRUE;
 }
 
+// The virtual service keeps up unless the script stopped it.
+BOOL RecordCheckRunAtService(LPCWSTR app) {
+  Session& s = TheSession();
+  s.Record("CeCheckRunAtService " + Utf8(app) + (s.runAtStopped ? " (the service is stopped)" : ""));
+  return s.runAtStopped ? FALSE : TRUE;
+}
+
 void RecordKeyEvent(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "keybd_event 0x%02x %u %u %lu", vk, scan, flags,
@@ -259,6 +266,7 @@ void FillHeadlessServices(ServiceOps& s) {
   if (!runAt || std::strcmp(runAt, "service") != 0) {
     s.run_app_at_time = RecordRunAppAtTime;
     s.run_app_at_utc_time = RecordRunAppAtUtcTime;
+    s.check_run_at_service = RecordCheckRunAtService;
   }
   s.key_event = RecordKeyEvent;
   s.display_escape = RecordDisplayEscape;

@@ -172,6 +172,13 @@ struct LineParser {
       else return Fail("bad signal \"" + name + "\" (want TERM, HUP or INT)");
       return End();
     }
+    if (word == "runat") {
+      const std::string what = NextWord(&rest);
+      if (what != "stop" && what != "resume") return Fail("bad runat \"" + what + "\" (want stop or resume)");
+      cmd.kind = CommandKind::RunAt;
+      cmd.cancel = what == "stop";
+      return End();
+    }
     if (word == "wait") {
       cmd.kind = CommandKind::Wait;
       const std::string d = NextWord(&rest);

@@ -22,6 +22,7 @@ enum class CommandKind {
   Color,         // `color`, or `cancel`
   Answer,        // `id` is the button
   Notice,        // `id` is the command of an action of the notification up
+  RunAt,         // the virtual run-at-time service stops firing (`cancel`) or goes on
   Wait,          // `ms` is the duration
   Show,
   ShowRegistry,

@@ -129,7 +129,7 @@ Outcome StartProgram(const std::u16string& commandLine) {
 std::optional<int64_t> NextRunAtDue(RunAtEntry* entry) {
   Session& s = TheSession();
   const auto first = s.runAt.Earliest();
-  if (!first) return std::nullopt;
+  if (!first || s.runAtStopped) return std::nullopt;
   *entry = *first;
   return std::max(s.clock.monotonicMs, s.clock.MonotonicAtWall(first->wallMs));
 }

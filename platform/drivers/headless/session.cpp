@@ -114,6 +114,7 @@ std::string EncodeSessionState(const Session& s) {
   w.Int(static_cast<int64_t>(s.log.shown));
   w.Int(static_cast<int64_t>(s.log.searched));
   w.Int(s.volume);
+  w.Int(s.runAtStopped);
   w.Int(kStateMagic);
   return w.out;
 }
@@ -152,6 +153,7 @@ bool DecodeSessionState(const std::string& bytes, Session* out) {
   s.log.shown = static_cast<size_t>(r.Int());
   s.log.searched = static_cast<size_t>(r.Int());
   s.volume = static_cast<DWORD>(r.Int());
+  s.runAtStopped = r.Int() != 0;
   if (!r.ok || r.Int() != kStateMagic || r.pos != bytes.size()) return false;
   if (s.next > s.commands.size() || s.log.shown > s.log.lines.size() ||
       s.log.searched > s.log.lines.size())

@@ -48,6 +48,7 @@ struct Session {
   int64_t waitEndMs = 0;
 
   RunAtTable runAt;
+  bool runAtStopped = false;  // the virtual service fires nothing, as a frozen one
   std::deque<int> answers;
   std::deque<FileAnswer> files;
   std::deque<ColorAnswer> colors;

@@ -35,7 +35,13 @@ Outcome RunSessionCommand(const ScriptCommand& cmd) {
   Session& s = TheSession();
   switch (cmd.kind) {
     case CommandKind::Clock:
+      // As a set clock ends a real wait: the window manager reckons its timers on real
+      // instants again, and one the jump left behind fires at once.
       s.clock.SetWall(cmd.ms);
+      return InputDelivered();
+    case CommandKind::RunAt:
+      s.runAtStopped = cmd.cancel;
+      s.Record(cmd.cancel ? "runat stopped" : "runat resumed");
       return Continued();
     case CommandKind::Answer:
       s.answers.push_back(cmd.id);
