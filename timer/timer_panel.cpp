@@ -13,6 +13,7 @@
 #include "dialog_controls.h"
 #include "font_dialog.h"
 #include "menu_bar.h"
+#include "missed_alarm.h"
 #include "option_dialog.h"
 #include "panel_fonts.h"
 #include "panel_support.h"
@@ -203,7 +204,7 @@ void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
   if (due) {
     AdvanceSnooze(panel, gAppSettings);
     ShowRepeatLabel(panel, gAppSettings, c);
-    StartAlarm(panel, gAppSettings);
+    SoundUnlessEnded(panel, gAppSettings);
   }
   ScheduleWakeUp(panel, gAppSettings);
   SaveStatus(gAppSettings);
