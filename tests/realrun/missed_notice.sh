@@ -47,5 +47,7 @@ dunstctl action 0
 wait_for 5 '! xprop -id "$WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN' || fail "the default action left the window minimised"
 echo "default action: window shown"
 grep -q 'member=CloseNotification' "$RUN/bus.log" && fail "the program withdrew the missed-alarm notification"
-[ -s "$RUN/program.log" ] && fail "belvan wrote on stderr: $(cat "$RUN/program.log")"
+# This desktop has no system bus, which the program names once; nothing else is said.
+said=$(grep -v 'the system may sleep while an alarm rings: no system bus' "$RUN/program.log")
+[ -n "$said" ] && fail "belvan wrote on stderr: $said"
 echo "PASS missed notice"
