@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "alarm_notice.h"
 #include "alarm_sound.h"
 #include "cestring.h"
 #include "notify.h"
@@ -77,8 +78,11 @@ bool SequenceEndedBy(const AppSettings& s, AlarmChannel c, const DateTime& nowUt
 
 void SoundUnlessEnded(HWND panel, const AppSettings& settings) {
   const AlarmChannel c = NextAlarmChannel(settings);
-  if (SequenceEndedBy(settings, c, DateTime::UtcNow()))
-    TellEnded(panel, settings, c);
-  else
+  if (!SequenceEndedBy(settings, c, DateTime::UtcNow())) {
     StartAlarm(panel, settings);
+    return;
+  }
+  TellEnded(panel, settings, c);
+  // The channel no longer waits: its quiet notice goes (or another waiting one's comes).
+  RefreshAlarmNoticeLater(panel);
 }

@@ -127,7 +127,7 @@ TEST_F(TracePoints, EachEventWritesOneLineOnItsChannel) {
         "notify: withdrawn for window " + frame}},
       {"a missed alarm's notice: no action, and no stop withdraws it",
        [&] {
-         const CE_ALARM_NOTICE notice{frame_, u"Ticora", u"Missed: channel 1", 0, nullptr, CE_NOTICE_MISSED};
+         const CE_ALARM_NOTICE notice{frame_, u"Ticora", u"Missed: channel 1", CE_NOTICE_MISSED, {}};
          CeShowAlarmNotice(&notice);
          CeWithdrawAlarmNotice(frame_);
        },
