@@ -38,4 +38,5 @@ const ProgramDescription kBelvanProgram = {
     .clockTimeHightDefault = -80,
     .clockSecHightDefault = -24,
     .externalPlayerOptionDefault = 7,  // association on, persistent, foreground
+    .missedText = u"Missed: alarm %d at %s",
 };

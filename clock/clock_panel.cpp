@@ -12,6 +12,7 @@
 #include "clock_tick.h"
 #include "font_dialog.h"
 #include "menu_bar.h"
+#include "missed_alarm.h"
 #include "next_alarm.h"
 #include "option_dialog.h"
 #include "panel_fonts.h"
@@ -174,7 +175,7 @@ void CALLBACK WakeTimerProc(HWND panel, UINT, UINT_PTR timerId, DWORD) {
     if (WaitForInstant(panel, timerId, c, WakeTimerProc)) return;
     AdvanceSnooze(panel, gAppSettings);
     ShowAlarmLabel(panel, gAppSettings, c);
-    StartAlarm(panel, gAppSettings);
+    SoundUnlessEnded(panel, gAppSettings);
   }
   // Also after a stray wake-up: this puts the right entry back in place of the fallback.
   ScheduleWakeUp(panel, gAppSettings);

@@ -63,13 +63,11 @@ void AdvanceSnooze(HWND panel, AppSettings& s) {
   // On the grid of the scheduled instant, not of the moment it actually sounded; a late
   // wake-up skips the repeats it missed.
   DateTime next = s.AlarmNextDt[c];
-  if (StepSnoozeGrid(s.AlarmRepeat[c], next, s.AlarmIntervalMin[c], s.AlarmMaxRepeat, DateTime::Now())) {
-    s.AlarmNextDt[c] = ShownWallTime(next);
-  } else {
-    // Used up (a negative interval from a damaged store counts as none): AlarmNextDt
-    // stays at this sounding.
+  // Used up (a negative interval from a damaged store counts as none), AlarmNextDt is the
+  // grid's last instant, the one this sounding stands for, also after a late wake-up.
+  if (!StepSnoozeGrid(s.AlarmRepeat[c], next, s.AlarmIntervalMin[c], s.AlarmMaxRepeat, DateTime::Now()))
     s.AlarmRepeat[c] = s.AlarmMaxRepeat;
-  }
+  s.AlarmNextDt[c] = ShownWallTime(next);
 }
 
 bool IsChannelDue(const AppSettings& s, AlarmChannel c) {

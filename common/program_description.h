@@ -65,6 +65,10 @@ struct ProgramDescription {
   LONG clockTimeHightDefault;
   LONG clockSecHightDefault;
   DWORD externalPlayerOptionDefault;
+
+  // The notice of a sequence that ended unheard: "%d" the channel's number 1..4, "%s" the
+  // time of its first instant.
+  const WCHAR* missedText;
 };
 
 // The most display fonts a program has (the clock's date, time, seconds, other).

@@ -78,20 +78,12 @@ void AdvanceSnooze(HWND panel, AppSettings& settings) {
   AlarmChannel c = DueChannel(settings);
   SendDlgItemMessageW(panel, kChannelCheck[c], BM_SETCHECK, BST_INDETERMINATE, 0);
   DateTime next = settings.AlarmNextUtc[c];
-  if (StepSnoozeGrid(settings.AlarmRepeat[c], next, settings.AlarmIntervalMin[c], settings.AlarmMaxRepeat,
-                     DateTime::UtcNow())) {
-    SetZeroInstant(settings, c, next);
-  } else {
-    // Used up: no longer scheduled. The instant stays at the last sounding of the grid,
-    // as if every repeat had come (the display counts back from it to the zero instant).
-    // A damaged store may hold any count and interval: a step past 64 bits is left out.
-    int64_t skipped = int64_t{settings.AlarmMaxRepeat} - 1 - settings.AlarmRepeat[c];
-    int64_t skippedSec = 0;
-    if (settings.AlarmIntervalMin[c] > 0 && skipped > 0 &&
-        !__builtin_mul_overflow(skipped, int64_t{settings.AlarmIntervalMin[c]} * 60, &skippedSec))
-      SetZeroInstant(settings, c, next + DateTimeSpan::FromSeconds(skippedSec));
+  // Used up, the instant is the grid's last (the display counts back from it to the zero
+  // instant) and the channel is no longer scheduled.
+  if (!StepSnoozeGrid(settings.AlarmRepeat[c], next, settings.AlarmIntervalMin[c], settings.AlarmMaxRepeat,
+                      DateTime::UtcNow()))
     settings.AlarmRepeat[c] = settings.AlarmMaxRepeat;
-  }
+  SetZeroInstant(settings, c, next);
 }
 
 void SetZeroInstant(AppSettings& settings, AlarmChannel c, const DateTime& utc) {

@@ -38,4 +38,5 @@ const ProgramDescription kTicoraProgram = {
     .clockTimeHightDefault = -33,
     .clockSecHightDefault = -30,
     .externalPlayerOptionDefault = 6,  // association off, persistent, foreground
+    .missedText = u"Missed: channel %d finished at %s",
 };

@@ -158,6 +158,13 @@ int EnumFontFamiliesW(HDC, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam) {
 
 BOOL CeShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
   if (!notice || !FindWindowRecord(notice->hwndSink)) return FALSE;
+  // Told once and left to the person: not kept with the sounding alarms' notices, so no
+  // stop withdraws it, no note of the sound is added to it and it holds no sleep lock.
+  if (notice->dwFlags & CE_NOTICE_MISSED) {
+    const BOOL taken = Services().show_alarm_notice(notice);
+    CE_TRACE(Notify, "%s", NoticeText(*notice, taken).c_str());
+    return taken;
+  }
   ShownNotice shown = CopyOf(*notice);
   auto it = FindShown(shown.sink);
   if (it == ShownNotices().end()) it = ShownNotices().insert(it, std::move(shown));

@@ -52,6 +52,7 @@ std::string NoticeText(const CE_ALARM_NOTICE& notice, BOOL shown) {
     if (action.pszLabel && action.pszLabel[0])
       text += " action " + std::to_string(action.idCommand) + " " + Quoted(action.pszLabel);
   if (notice.dwFlags & CE_NOTICE_QUIET) text += " quiet";
+  if (notice.dwFlags & CE_NOTICE_MISSED) text += " missed";
   return shown ? text : text + ": not shown";
 }
 

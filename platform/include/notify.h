@@ -40,6 +40,11 @@ typedef struct CE_ALARM_NOTICE {
   CE_NOTICE_ACTION actions[CE_NOTICE_ACTIONS];
 } CE_ALARM_NOTICE;
 
+// An alarm that ended unheard: the notification offers no action and asks for no
+// attention, stays until the person closes it, and stands beside the sink's other
+// notifications (it neither replaces nor is withdrawn with them).
+#define CE_NOTICE_MISSED 0x0002
+
 // Shows the sink's notification, replacing the one it had. Non-zero when it was handed to
 // the desktop (a desktop without a notification server shows nothing, and says so once).
 // From the first notice up to the withdrawal of the last, the system is kept from sleeping

@@ -125,6 +125,13 @@ TEST_F(TracePoints, EachEventWritesOneLineOnItsChannel) {
        {"notify: shown for window " + frame +
             " \"Ticora\" \"Channel 1 is ringing\" action 1069 \"Snooze\" action 40090 \"Turn off\": not shown",
         "notify: withdrawn for window " + frame}},
+      {"a missed alarm's notice: no action, and no stop withdraws it",
+       [&] {
+         const CE_ALARM_NOTICE notice{frame_, u"Ticora", u"Missed: channel 1", CE_NOTICE_MISSED, {}};
+         CeShowAlarmNotice(&notice);
+         CeWithdrawAlarmNotice(frame_);
+       },
+       {"notify: shown for window " + frame + " \"Ticora\" \"Missed: channel 1\" missed: not shown"}},
   };
   Lines();  // the frame's creation
   for (const Case& c : cases) {

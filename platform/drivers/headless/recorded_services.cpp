@@ -215,6 +215,10 @@ std::map<uintptr_t, RecordedNotice>& RecordedNotices() {
 }
 
 BOOL RecordShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
+  if (notice->dwFlags & CE_NOTICE_MISSED) {
+    TheSession().Record("CeShowAlarmNotice " + Quoted(notice->pszTitle) + " " + Quoted(notice->pszText) + " missed");
+    return TRUE;
+  }
   std::string line = "CeShowAlarmNotice " + Quoted(notice->pszTitle) + " " + Quoted(notice->pszText);
   std::vector<int> offered;
   for (const CE_NOTICE_ACTION& action : notice->actions) {

@@ -55,6 +55,13 @@ std::map<uintptr_t, Notice>& Notices() {
 
 uintptr_t Key(HWND sink) { return reinterpret_cast<uintptr_t>(sink) & ~uintptr_t(3); }
 
+// The notices of alarms that ended unheard, by the server's id: choosing one brings its
+// window up; each stays until the person closes it.
+std::map<uint, HWND>& MissedNotices() {
+  static std::map<uint, HWND> notices;
+  return notices;
+}
+
 Notice* ByServerId(uint id) {
   for (auto& [key, notice] : Notices())
     if (notice.serverId == id && id != 0) return &notice;
@@ -111,6 +118,11 @@ QString g_lastToken;
 }  // namespace
 
 void NoticeListener::ActionInvoked(uint id, const QString& action) {
+  if (auto missed = MissedNotices().find(id); missed != MissedNotices().end()) {
+    if (action == kDefaultAction) BringUp(missed->second, g_lastToken);
+    g_lastToken.clear();
+    return;
+  }
   Notice* notice = ByServerId(id);
   if (!notice) return;
   HWND sink = notice->sink;
@@ -123,10 +135,11 @@ void NoticeListener::ActionInvoked(uint id, const QString& action) {
 }
 
 void NoticeListener::ActivationToken(uint id, const QString& token) {
-  if (ByServerId(id)) g_lastToken = token;
+  if (ByServerId(id) || MissedNotices().count(id)) g_lastToken = token;
 }
 
 void NoticeListener::NotificationClosed(uint id, uint) {
+  MissedNotices().erase(id);
   // Closed by the person or by the server: the sounding goes on, the notice is gone.
   for (auto it = Notices().begin(); it != Notices().end(); ++it)
     if (it->second.serverId == id && id != 0) {
@@ -152,9 +165,41 @@ void BringUpWithoutActions(HWND sink) {
   });
 }
 
+BOOL ShowMissedNotice(const CE_ALARM_NOTICE* notice) {
+  if (!Bus().isConnected()) {
+    ReportOnce(QStringLiteral("no session bus"));
+    return FALSE;
+  }
+  ListenOnce();
+  const QString program = QString::fromStdU16String(notice->pszTitle ? notice->pszTitle : u"");
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+  QVariantMap hints;
+  hints[QStringLiteral("urgency")] = QVariant::fromValue(uchar(1));  // normal: nothing sounds
+  hints[QStringLiteral("category")] = QStringLiteral("alarm");
+  hints[QStringLiteral("desktop-entry")] = program.toLower();
+  hints[QStringLiteral("resident")] = true;
+  // A new notification each time, never expiring: the person closes it.
+  call << program << uint(0) << program.toLower() << program
+       << QString::fromStdU16String(notice->pszText ? notice->pszText : u"")
+       << QStringList{kDefaultAction, QStringLiteral("Show")} << hints << int(0);
+  HWND sink = notice->hwndSink;
+  auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(call), qApp);
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [sink](QDBusPendingCallWatcher* w) {
+    w->deleteLater();
+    QDBusPendingReply<uint> reply = *w;
+    if (reply.isError()) {
+      ReportOnce(reply.error().message());
+      return;
+    }
+    MissedNotices()[reply.value()] = sink;
+  });
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL ShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
+  if (notice->dwFlags & CE_NOTICE_MISSED) return ShowMissedNotice(notice);
   const bool quiet = (notice->dwFlags & CE_NOTICE_QUIET) != 0;
   SetAttention(WindowOfSink(notice->hwndSink), !quiet);
   if (!Bus().isConnected()) {
