@@ -149,6 +149,11 @@ void ConnectInBackground() {
   BeginConnect();
 }
 
+void ConnectAhead() {
+  PulseLock lock;
+  ConnectInBackground();
+}
+
 void RunAfter(int ms, void (*run)()) {
   if (!g_loop) return;
   pa_mainloop_api* api = pa_threaded_mainloop_get_api(g_loop);
