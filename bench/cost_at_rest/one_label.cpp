@@ -1,9 +1,11 @@
-// The floor of the cost at rest of any visible Qt clock: one Qt 6 Widgets label, titled
-// TITLE (default "One label"), whose text is the wall-clock time, set at each second.
+// The floor of the cost at rest of any visible Qt clock: a Qt 6 Widgets window, titled TITLE
+// (default "One label"), of one label whose text is the wall-clock time, set at each second.
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
 
 namespace {
 
@@ -18,15 +20,18 @@ void Tick(QLabel* label, QTimer* timer) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QLabel label;
-  label.setWindowTitle(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("One label"));
-  label.setAlignment(Qt::AlignCenter);
-  label.resize(480, 640);
+  QWidget window;
+  window.setWindowTitle(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("One label"));
+  auto* layout = new QVBoxLayout(&window);
+  auto* label = new QLabel;
+  layout->addWidget(label);
+  layout->addStretch();
+  window.resize(480, 640);
   QTimer timer;
   timer.setSingleShot(true);
   timer.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&timer, &QTimer::timeout, [&] { Tick(&label, &timer); });
-  Tick(&label, &timer);
-  label.show();
+  QObject::connect(&timer, &QTimer::timeout, [&] { Tick(label, &timer); });
+  Tick(label, &timer);
+  window.show();
   return app.exec();
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cost at rest: each program alone under Xvfb, with a session bus and a sound server as on a
 # desktop, for SECONDS, first with its window focused (as after a normal start), then
-# unfocused (the focus on the root window): Ticora (one channel counting down), Belvan (one
-# alarm armed), and in the same run the floor of any visible Qt clock, one Qt Widgets label
+# unfocused (the focus on the root window): Ticora (one channel counting down, then all four),
+# Belvan (one alarm armed), and in the same run the floor of any visible Qt clock, one Qt Widgets label
 # set each second (bench/cost_at_rest/one_label), and the peers KTeaTime counting a tea and
 # gnome-clocks (Debian packages, installed here on demand).
 # Per program: CPU time per minute, wake-ups per second (voluntary context switches of
@@ -83,6 +83,13 @@ seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmE
   "\"AlarmTime0\"=\"$tomorrow 07:00:00\"" "\"AlarmNextDt0\"=\"$tomorrow 07:00:00\""
 at_rest ticora Ticora "$build/bin/ticora"
 at_rest belvan Belvan "$build/bin/belvan"
+# Ticora with all four channels counting: each tick sets four times.
+four=("[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmEnabled"=dword:0000000f')
+for ch in 0 1 2 3; do
+  four+=("\"AlarmTime$ch\"=dword:00001c20" "\"AlarmNextDt$ch\"=\"$(date -d "@$((zero_s + ch * 60))" '+%Y-%m-%d %H:%M:%S')\"")
+done
+seed_registry "${four[@]}"
+at_rest "ticora 4 channels" Ticora "$build/bin/ticora"
 at_rest "one label" "One label" "$build/bench/cost_at_rest/one_label"
 if command -v kteatime >/dev/null; then
   # A tea of two hours counting; the tray icon's tooltip shows the time left.
@@ -100,7 +107,7 @@ fi
 ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "- (peer at 0)" }'
 }
-for ours in ticora belvan; do
+for ours in ticora belvan "ticora 4 channels"; do
   for peer in "one label, unfocused" "kteatime (tea counting)" "gnome-clocks, unfocused"; do
     [ -n "${CPU[$peer]:-}" ] || continue
     mine="$ours, unfocused"

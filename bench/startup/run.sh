@@ -16,6 +16,14 @@ RUNS=${2:-20}
 . "$here/../sound_server.sh"
 make_tree
 start_sound_server
+# As after a person once closed a settings dialog with OK: the options stored, among them
+# each channel's current volume, so a start need not ask the sound server for it.
+stored=()
+for program in Ticora Belvan; do
+  stored+=("[HKEY_CURRENT_USER\\Software\\Quorlane\\$program\\Option]")
+  for ch in 0 1 2 3; do stored+=("\"AlarmCurrentVolume$ch\"=dword:ffffffff"); done
+  stored+=("")
+done
 probe=$build/bench/startup/first_map
 declare -A MEDIAN
 # start NAME PROGRAM...: the probe's figures for NAME, its median kept for the ratios.
@@ -26,6 +34,10 @@ start() {
   echo "$out"
   MEDIAN[$name]=$(echo "$out" | awk -F'|' '/^RESULT\|/ { print $3 + 0 }')
 }
+# The very first start (nothing stored: the volume is read while loading), then as usual.
+seed_registry
+"$probe" "$RUNS" Ticora "$build/bin/ticora" 2>&1 | sed 's/^Ticora /Ticora first start /; s/^RESULT|Ticora /RESULT|Ticora first start, /'
+seed_registry "${stored[@]}"
 start Ticora "$build/bin/ticora"
 start Belvan "$build/bin/belvan"
 start "Bare Qt window" "$build/bench/startup/bare_window"

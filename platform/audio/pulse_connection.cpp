@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace ce::audio {
 namespace {
@@ -150,8 +151,12 @@ void ConnectInBackground() {
 }
 
 void ConnectAhead() {
-  PulseLock lock;
-  ConnectInBackground();
+  // Starting the mainloop and a new context reads the client's configuration: none of that
+  // on the caller's (the UI's) thread either.
+  std::thread([] {
+    PulseLock lock;
+    ConnectInBackground();
+  }).detach();
 }
 
 void RunAfter(int ms, void (*run)()) {
