@@ -59,7 +59,7 @@ const OptionValue kOptionValues[] = {
 };
 
 // Per-channel values, read and written for channel 0..3 in turn. AlarmCurrentVolume's
-// default is the wave-out volume at load time, filled in by LoadOptions.
+// default is the wave-out volume at load time, read by LoadOptions only when it is needed.
 const OptionValue kChannelValues[] = {
     {u"AlarmIntervalMin", OptionKind::word, nullptr, 5, 0, nullptr},
     {u"AlarmVolume", OptionKind::word, nullptr, 0, 0, nullptr},
@@ -226,9 +226,14 @@ void LoadOptions(AppSettings& settings) {
         value.defaultText = defaultFile;
       }
       if (IsName(value.name, u"AlarmCurrentVolume")) {
-        if (!haveVolume) volumeNow = CurrentWaveVolume();
-        haveVolume = true;
-        value.defaultWord = volumeNow;
+        // The sound server is asked, once, only for a channel with no stored volume: reaching
+        // it costs the start a connection that the first frame does not need.
+        if (!TryReadDwordValue(key, name, &settings.AlarmCurrentVolume[ch])) {
+          if (!haveVolume) volumeNow = CurrentWaveVolume();
+          haveVolume = true;
+          settings.AlarmCurrentVolume[ch] = volumeNow;
+        }
+        continue;
       }
       ReadOption(key, value, name, ChannelField(settings, i, ch), settings);
     }

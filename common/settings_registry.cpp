@@ -45,12 +45,19 @@ HKEY OpenSettingsKey(LPCWSTR path) {
   return key;
 }
 
-DWORD ReadDwordValue(HKEY key, LPCWSTR name, DWORD fallback) {
+bool TryReadDwordValue(HKEY key, LPCWSTR name, DWORD* word) {
   BYTE bytes[4] = {};
   DWORD size = sizeof bytes;
   DWORD type = 0;
-  if (RegQueryValueExW(key, name, nullptr, &type, bytes, &size) != ERROR_SUCCESS) return fallback;
-  return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<DWORD>(bytes[3]) << 24);
+  if (RegQueryValueExW(key, name, nullptr, &type, bytes, &size) != ERROR_SUCCESS) return false;
+  *word = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<DWORD>(bytes[3]) << 24);
+  return true;
+}
+
+DWORD ReadDwordValue(HKEY key, LPCWSTR name, DWORD fallback) {
+  DWORD word = fallback;
+  TryReadDwordValue(key, name, &word);
+  return word;
 }
 
 void ReadTextValue(HKEY key, LPCWSTR name, WCHAR* buffer, DWORD chars, LPCWSTR fallback) {

@@ -11,6 +11,9 @@ HKEY OpenSettingsKey(LPCWSTR path);
 // A 4-byte read straight into a zeroed word whatever the stored type; `fallback` when the
 // value is missing or larger than 4 bytes.
 DWORD ReadDwordValue(HKEY key, LPCWSTR name, DWORD fallback);
+// The same read; false (and `*word` untouched) where ReadDwordValue gives its fallback, for
+// a fallback that is costly to find.
+bool TryReadDwordValue(HKEY key, LPCWSTR name, DWORD* word);
 // A text into `buffer` of `chars` characters; `fallback` when the value is missing, larger
 // than the buffer or fills it without a terminator.
 void ReadTextValue(HKEY key, LPCWSTR name, WCHAR* buffer, DWORD chars, LPCWSTR fallback);

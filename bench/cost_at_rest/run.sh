@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Cost at rest: each program alone under Xvfb for SECONDS, first with its window focused
-# (as after a normal start), then unfocused (the focus on the root window): Ticora (one
-# channel counting down), Belvan (one alarm armed), and in the same run the peers KTeaTime
-# counting a tea and gnome-clocks (Debian packages, installed here on demand).
+# Cost at rest: each program alone under Xvfb, with a session bus and a sound server as on a
+# desktop, for SECONDS, first with its window focused (as after a normal start), then
+# unfocused (the focus on the root window): Ticora (one channel counting down, then all four),
+# Belvan (one alarm armed), and in the same run the floor of any visible Qt clock, one Qt Widgets label
+# set each second (bench/cost_at_rest/one_label), and the peers KTeaTime counting a tea and
+# gnome-clocks (Debian packages, installed here on demand).
 # Per program: CPU time per minute, wake-ups per second (voluntary context switches of
 # all its threads) and resident memory (largest sample, one every 5 s); ratios ours / peer.
 #   bench/cost_at_rest/run.sh BUILD_DIR [SECONDS]     (default 300)
@@ -15,6 +17,7 @@ install_peers gnome-clocks kteatime
 build=${1:?usage: $0 BUILD_DIR [SECONDS]}
 SECONDS_TO_RUN=${2:-300}
 . "$here/../../tests/realrun/session.sh"
+. "$here/../sound_server.sh"
 
 # CPU time of all threads in milliseconds (the scheduler's nanosecond count; threads that
 # ended are left out).
@@ -71,6 +74,7 @@ at_rest() {
 }
 
 make_tree
+start_sound_server
 zero_s=$(($(date +%s) + 7200))
 tomorrow=$(date -d tomorrow '+%Y-%m-%d')
 seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmEnabled"=dword:00000001' \
@@ -79,6 +83,14 @@ seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmE
   "\"AlarmTime0\"=\"$tomorrow 07:00:00\"" "\"AlarmNextDt0\"=\"$tomorrow 07:00:00\""
 at_rest ticora Ticora "$build/bin/ticora"
 at_rest belvan Belvan "$build/bin/belvan"
+# Ticora with all four channels counting: each tick sets four times.
+four=("[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmEnabled"=dword:0000000f')
+for ch in 0 1 2 3; do
+  four+=("\"AlarmTime$ch\"=dword:00001c20" "\"AlarmNextDt$ch\"=\"$(date -d "@$((zero_s + ch * 60))" '+%Y-%m-%d %H:%M:%S')\"")
+done
+seed_registry "${four[@]}"
+at_rest "ticora 4 channels" Ticora "$build/bin/ticora"
+at_rest "one label" "One label" "$build/bench/cost_at_rest/one_label"
 if command -v kteatime >/dev/null; then
   # A tea of two hours counting; the tray icon's tooltip shows the time left.
   kteatime -t 7200 -n bench >>"$RUN/kteatime.log" 2>&1 &
@@ -91,12 +103,12 @@ if command -v gnome-clocks >/dev/null; then
   # Software rendering through cairo, as on a machine without a GPU; settings in memory.
   GSK_RENDERER=cairo GSETTINGS_BACKEND=memory at_rest gnome-clocks Clocks gnome-clocks
 fi
-# Ratios within this run, ours over each peer, for the same state of focus.
+# Ratios within this run, ours over the floor and each peer, for the same state of focus.
 ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "- (peer at 0)" }'
 }
-for ours in ticora belvan; do
-  for peer in "kteatime (tea counting)" "gnome-clocks, unfocused"; do
+for ours in ticora belvan "ticora 4 channels"; do
+  for peer in "one label, unfocused" "kteatime (tea counting)" "gnome-clocks, unfocused"; do
     [ -n "${CPU[$peer]:-}" ] || continue
     mine="$ours, unfocused"
     text="CPU $(ratio "${CPU[$mine]}" "${CPU[$peer]}"), wake-ups $(ratio "${WAKE[$mine]}" "${WAKE[$peer]}"), RSS $(ratio "${RSS[$mine]}" "${RSS[$peer]}")"

@@ -1,6 +1,8 @@
 // Start-up time as a person sees it: from exec of a program to its first top-level window
-// titled TITLE mapped on the X server in DISPLAY, and to its first drawing there (the
-// window's first damage, XDamage). Each start begins at a random phase of the wall-clock
+// titled TITLE mapped on the X server in DISPLAY, and to its first frame with content there:
+// the first damage (XDamage) after which the window's pixels are not all one colour. Some
+// toolkits first clear the window to its background (a damage with nothing to see), so the
+// first damage alone would count a blank frame as drawn. Each start begins at a random phase of the wall-clock
 // second, so a start-up that waits for a second boundary shows its whole spread. The
 // program is ended after each start.
 //
@@ -39,6 +41,22 @@ void SleepToPhase(int phaseMs) {
   usleep(static_cast<useconds_t>(wait * 1000));
 }
 
+// Whether the window shows anything beyond one uniform colour (a cleared background).
+bool HasContent(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.width <= 0 || attributes.height <= 0)
+    return false;
+  XImage* image =
+      XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (!image) return false;
+  const unsigned long first = XGetPixel(image, 0, 0);
+  bool content = false;
+  for (int y = 0; y < image->height && !content; ++y)
+    for (int x = 0; x < image->width && !content; ++x) content = XGetPixel(image, x, y) != first;
+  XDestroyImage(image);
+  return content;
+}
+
 bool Titled(Display* display, Window window, const char* title) {
   char* name = nullptr;
   bool same = XFetchName(display, window, &name) && name && std::strcmp(name, title) == 0;
@@ -53,7 +71,7 @@ struct Start {
   double painted = -1;
 };
 
-// Waits up to 10 s for the titled window to be mapped and drawn.
+// Waits up to 10 s for the titled window to be mapped and drawn with content.
 Start WaitForFrame(Display* display, int damageEvent, const char* title, double started) {
   Start start;
   std::map<Window, Damage> watched;
@@ -71,8 +89,9 @@ Start WaitForFrame(Display* display, int damageEvent, const char* title, double 
         frame = event.xmap.window;
       } else if (event.type == damageEvent + XDamageNotify) {
         auto* notify = reinterpret_cast<XDamageNotifyEvent*>(&event);
-        if (frame && notify->drawable == frame) start.painted = NowMs() - started;
+        const double at = NowMs() - started;  // before the look at its pixels, which takes a while
         XDamageSubtract(display, notify->damage, None, None);
+        if (frame && notify->drawable == frame && HasContent(display, frame)) start.painted = at;
       }
     }
     usleep(100);
@@ -129,7 +148,7 @@ int main(int argc, char** argv) {
   }
   std::printf("%s exec to frame mapped over %zu of %d starts: median %.1f ms, worst %.1f ms\n", argv[2],
               mapped.size(), runs, Median(mapped), *std::max_element(mapped.begin(), mapped.end()));
-  std::printf("%s exec to first frame drawn over %zu of %d starts: median %.1f ms, worst %.1f ms, best %.1f ms\n",
+  std::printf("%s exec to first frame with content over %zu of %d starts: median %.1f ms, worst %.1f ms, best %.1f ms\n",
               argv[2], painted.size(), runs, Median(painted), *std::max_element(painted.begin(), painted.end()),
               *std::min_element(painted.begin(), painted.end()));
   std::printf("RESULT|%s exec to first frame mapped and drawn|%.1f ms|%.1f ms|%zu runs\n", argv[2], Median(painted),

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace ce::audio {
 namespace {
@@ -147,6 +148,15 @@ pa_context* ReadyContext() {
 void ConnectInBackground() {
   if (!g_loop || ReadyContext() || Connecting()) return;
   BeginConnect();
+}
+
+void ConnectAhead() {
+  // Starting the mainloop and a new context reads the client's configuration: none of that
+  // on the caller's (the UI's) thread either.
+  std::thread([] {
+    PulseLock lock;
+    ConnectInBackground();
+  }).detach();
 }
 
 void RunAfter(int ms, void (*run)()) {

@@ -34,6 +34,9 @@ void SignalWaiters();
 // settled within its bound is given up and begun again).
 pa_context* ReadyContext();
 void ConnectInBackground();
+// The same from any thread, on a short-lived thread of its own that takes the lock (and
+// starts the mainloop thread when needed), so the caller never waits.
+void ConnectAhead();
 // Calls `run` on the mainloop thread once, after `ms` milliseconds (with the lock held).
 void RunAfter(int ms, void (*run)());
 

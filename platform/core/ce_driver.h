@@ -69,6 +69,9 @@ struct ServiceOps {
   BOOL (*play_sound)(LPCWSTR file, UINT flags) = nullptr;
   MMRESULT (*get_volume)(DWORD* volume) = nullptr;
   MMRESULT (*set_volume)(DWORD volume) = nullptr;
+  // Begins the connection to the sound server without waiting for it, so the first sound or
+  // volume read finds it made; a driver calls it once its first frame is on the screen.
+  void (*prepare_sound)() = nullptr;
   // Shell.
   BOOL (*shell_execute)(SHELLEXECUTEINFOW* info) = nullptr;
   // A process handle from shell_execute (SEE_MASK_NOCLOSEPROCESS): ended, and let go.

@@ -144,6 +144,7 @@ void FillDriverDefaults(DriverOps& d) {
 // Quiet failures: the programs carry on as they would without the service.
 BOOL NoPlaySound(LPCWSTR, UINT) { return FALSE; }
 MMRESULT NoGetVolume(DWORD*) { return MMSYSERR_NODRIVER; }
+void NoPrepareSound() {}
 MMRESULT NoSetVolume(DWORD) { return MMSYSERR_NODRIVER; }
 BOOL NoShellExecute(SHELLEXECUTEINFOW*) { return FALSE; }
 BOOL NoTerminateProcess(HANDLE, UINT) { return FALSE; }
@@ -180,6 +181,7 @@ void FillServiceDefaults(ServiceOps& s) {
   FillDefault(s.play_sound, NoPlaySound);
   FillDefault(s.get_volume, NoGetVolume);
   FillDefault(s.set_volume, NoSetVolume);
+  FillDefault(s.prepare_sound, NoPrepareSound);
   FillDefault(s.shell_execute, NoShellExecute);
   FillDefault(s.terminate_process, NoTerminateProcess);
   FillDefault(s.close_handle, NoCloseHandle);

@@ -1,5 +1,6 @@
 // Loading both records: defaults of an empty store, the per-value fallback and clamp
 // rules, and the record's lifetime.
+#include <algorithm>
 #include <functional>
 
 #include "settings_test_env.h"
@@ -102,6 +103,37 @@ TEST_P(SettingsLoad, WithoutSoundServerCurrentVolumeIsFull) {
   gStubs.waveResult = MMSYSERR_NODRIVER;
   LoadAll();
   EXPECT_EQ(gAppSettings.AlarmCurrentVolume[3], 0xFFFFFFFFu);
+}
+
+// The sound server is asked for the volume only when a channel has none stored, and once.
+TEST_P(SettingsLoad, CurrentVolumeIsAskedOnlyForAChannelWithoutOne) {
+  const LPCWSTR opt = Program().optionKey;
+  struct VolumeCase {
+    const char* what;
+    std::vector<AlarmChannel> stored;  // each holds 0x1000 + its channel
+    int asks;
+  } cases[] = {
+      {"all four stored", {0, 1, 2, 3}, 0},
+      {"channel 2 missing", {0, 1, 3}, 1},
+      {"none stored", {}, 1},
+  };
+  for (const VolumeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(StoreFile());
+    gStubs = StubCalls{};
+    FreeSettings();
+    for (AlarmChannel ch : c.stored) {
+      WCHAR name[32] = u"AlarmCurrentVolume0";
+      name[18] = static_cast<WCHAR>(u'0' + ch);
+      PutDword(opt, name, 0x1000 + ch);
+    }
+    LoadAll();
+    EXPECT_EQ(gStubs.waveCalls, c.asks);
+    for (AlarmChannel ch = 0; ch < ALARM_CHANNELS; ++ch) {
+      const bool stored = std::find(c.stored.begin(), c.stored.end(), ch) != c.stored.end();
+      EXPECT_EQ(gAppSettings.AlarmCurrentVolume[ch], stored ? 0x1000u + ch : 0x12345678u) << "channel " << ch;
+    }
+  }
 }
 
 struct LoadCase {

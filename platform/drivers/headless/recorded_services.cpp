@@ -261,6 +261,7 @@ void FillHeadlessServices(ServiceOps& s) {
   s.play_sound = RecordPlaySound;
   s.get_volume = RecordGetVolume;
   s.set_volume = RecordSetVolume;
+  s.prepare_sound = [] {};  // the recorded sound needs no server
   s.shell_execute = RecordShellExecute;
   s.terminate_process = RecordTerminateProcess;
   s.close_handle = RecordCloseHandle;

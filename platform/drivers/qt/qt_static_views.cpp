@@ -6,6 +6,7 @@
 #include "qt_geometry.h"
 #include "qt_icons.h"
 #include "qt_paint.h"
+#include "qt_repaint.h"
 
 namespace ce::qt {
 
@@ -56,9 +57,10 @@ void StaticTextView::ShowState(const WindowInfo& info) {
     update();
   } else if (text != text_) {
     // Only the old and the new text's pixels change (the seconds each second): repainting
-    // the whole control would also repaint the neighbours it overlaps.
+    // the whole control would also repaint the neighbours it overlaps. The texts a tick sets
+    // are repainted together, one image for all of them.
     const QRegion shown = AreaOf(text_);
-    update(shown + AreaOf(text));
+    RepaintTogether(this, shown + AreaOf(text));
     text_ = text;
   }
 }

@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
+
+#include "ce_driver.h"
 
 #include "qt_geometry.h"
 #include "qt_icons.h"
@@ -21,6 +24,13 @@ void Surface::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   std::optional<QColor> background = isDialog_ ? AskDialogBackground(hwnd()) : std::nullopt;
   painter.fillRect(rect(), background ? *background : palette().color(QPalette::Window));
+  // The sound server is reached only once the first frame is drawn (the timer runs after
+  // this paint's flush), so the start does not wait for it and the first sound does not either.
+  static bool soundPrepared = false;
+  if (!soundPrepared) {
+    soundPrepared = true;
+    QTimer::singleShot(0, [] { ce::Services().prepare_sound(); });
+  }
 }
 
 TopWindow::TopWindow(const WindowInfo& info, QWidget* ownerWindow)
