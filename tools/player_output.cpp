@@ -11,11 +11,11 @@ namespace {
 using Stream = std::unique_ptr<pa_simple, decltype(&pa_simple_free)>;
 
 Stream Open(int rate, int channels, std::string& why) {
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate), static_cast<uint8_t>(channels)};
+  const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(rate), static_cast<uint8_t>(channels)};
   pa_channel_map map;
-  pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
+  pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX);
   int error = 0;
-  pa_simple* s = pa_simple_new(nullptr, "wmplayer", PA_STREAM_PLAYBACK, nullptr, "alarm", &spec, &map, nullptr, &error);
+  pa_simple* s = pa_simple_new(nullptr, "wmplayer", PA_STREAM_PLAYBACK, nullptr, "alarm", &format, &map, nullptr, &error);
   if (!s) why = std::string("no sound server: ") + pa_strerror(error);
   return Stream(s, pa_simple_free);
 }

@@ -16,14 +16,14 @@ int g_timerFd = -1;
 int64_t g_armedUtcMs = -1;
 
 void Arm() {
-  itimerspec spec{};  // all zero: disarmed
+  itimerspec due{};  // all zero: disarmed
   if (g_armedUtcMs >= 0) {
-    spec.it_value.tv_sec = time_t(g_armedUtcMs / 1000);
-    spec.it_value.tv_nsec = long(g_armedUtcMs % 1000) * 1000000L;
-    if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
+    due.it_value.tv_sec = time_t(g_armedUtcMs / 1000);
+    due.it_value.tv_nsec = long(g_armedUtcMs % 1000) * 1000000L;
+    if (due.it_value.tv_sec == 0 && due.it_value.tv_nsec == 0) due.it_value.tv_nsec = 1;
   }
   // Cancel-on-set: a set clock ends the wait too, and the core reckons its timers again.
-  timerfd_settime(g_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+  timerfd_settime(g_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &due, nullptr);
 }
 
 // The instant came, or the clock was set (which disarms the timer: armed again). Either

@@ -31,6 +31,10 @@ typedef struct CE_NOTICE_ACTION {
 
 #define CE_NOTICE_ACTIONS 2
 #define CE_NOTICE_QUIET 0x0001
+// An alarm that ended unheard: the notification offers no action and asks for no
+// attention, stays until the person closes it, and stands beside the sink's other
+// notifications (it neither replaces nor is withdrawn with them).
+#define CE_NOTICE_MISSED 0x0002
 
 typedef struct CE_ALARM_NOTICE {
   HWND hwndSink;
@@ -40,15 +44,11 @@ typedef struct CE_ALARM_NOTICE {
   CE_NOTICE_ACTION actions[CE_NOTICE_ACTIONS];
 } CE_ALARM_NOTICE;
 
-// An alarm that ended unheard: the notification offers no action and asks for no
-// attention, stays until the person closes it, and stands beside the sink's other
-// notifications (it neither replaces nor is withdrawn with them).
-#define CE_NOTICE_MISSED 0x0002
-
 // Shows the sink's notification, replacing the one it had. Non-zero when it was handed to
 // the desktop (a desktop without a notification server shows nothing, and says so once).
-// From the first notice up to the withdrawal of the last, the system is kept from sleeping
-// and from going idle (also when no notification could be shown).
+// From the first ringing notice up to the withdrawal or quieting of the last, the system is
+// kept from sleeping and from going idle (also when no notification could be shown); quiet
+// and missed notices hold nothing.
 BOOL CeShowAlarmNotice(const CE_ALARM_NOTICE* notice);
 // Withdraws the sink's notification and its request for attention; nothing when none is up.
 BOOL CeWithdrawAlarmNotice(HWND hwndSink);
