@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts a program on a private X server (its own, even when DISPLAY is set) with the Qt
-# driver and saves the screen as PNG.
+# driver, checks the icon its window gives the window manager and saves the screen as PNG.
 #   screenshot.sh PROGRAM OUT.png [SCALE]
 # The program runs with private XDG folders and CE_ROOT; it is ended after the picture.
 set -u
@@ -27,8 +27,20 @@ shoot() {
   done
   # Let the first ticks and paints settle before the picture.
   [ "$found" = 1 ] && sleep 1.5 && import -window root "$out"
+  # The sizes a window manager shows (title bar, task list, switcher), each from its own
+  # file; nothing larger.
+  if [ "$found" = 1 ]; then
+    window=$(xwininfo -root -tree 2>/dev/null | grep -i "\"$title\": (" | awk '{ print $1; exit }')
+    icons=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -ao 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+    wanted='Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) '
+    [ "$icons" = "$wanted" ] || { echo "screenshot.sh: the window's icons are '$icons', not '$wanted'" >&2; found=2; }
+  fi
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  if [ "$found" = 2 ]; then
+    rm -rf "$tmp"
+    exit 1
+  fi
   if [ "$found" != 1 ]; then
     echo "screenshot.sh: no window titled $title appeared" >&2
     cat "$tmp/out.log" >&2

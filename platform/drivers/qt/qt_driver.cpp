@@ -125,8 +125,8 @@ void EnsureApplication() {
   QString program = QFileInfo(QString::fromLocal8Bit(ProgramPath())).baseName().toLower();
   if (!program.isEmpty()) {
     QGuiApplication::setDesktopFileName(program);
-    QPixmap icon = qt::OwnIcon(program);
-    if (!icon.isNull()) QApplication::setWindowIcon(QIcon(icon));
+    QIcon icon = qt::OwnWindowIcon(program);
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
   }
   RegisterHandheldFonts();
   InstallAccessibility();

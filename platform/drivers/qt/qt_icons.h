@@ -1,6 +1,7 @@
 // The programs' own icons, read straight from their files.
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -8,10 +9,13 @@
 
 namespace ce::qt {
 
-// The 256-pixel image of the program icon `name` (ticora, belvan), or an empty pixmap.
-// Read once and kept.
-QPixmap OwnIcon(const QString& name);
-// The image of an icon resource (its image name), or an empty pixmap.
-QPixmap IconImage(HICON icon);
+// The window icon of the program icon `name` (ticora, belvan): its installed sizes up to
+// what a window manager shows, or an empty icon. The files are read once.
+QIcon OwnWindowIcon(const QString& name);
+// The installed image of `name` that covers `side` pixels (the largest when none does),
+// read now and not kept; an empty pixmap when there is none.
+QPixmap OwnIconImage(const QString& name, int side);
+// The image name of an icon resource, or an empty string.
+QString IconName(HICON icon);
 
 }  // namespace ce::qt

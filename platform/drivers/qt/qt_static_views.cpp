@@ -80,7 +80,11 @@ IconView::IconView(HWND hwnd, QWidget* parent) : QWidget(parent), ControlView(hw
 }
 
 void IconView::ShowState(const WindowInfo& info) {
-  image_ = IconImage(info.icon);
+  QString name = IconName(info.icon);
+  if (name == name_) return;
+  name_ = name;
+  image_ = QPixmap();
+  imageSide_ = 0;
   update();
 }
 
@@ -89,6 +93,10 @@ void IconView::paintEvent(QPaintEvent*) {
   // The handheld draws its 32-pixel icon at the control's top left.
   int side = std::min({width(), height(), ScaledPixels(32)});
   QRect target(0, 0, side, side);
+  if (side > imageSide_ && !name_.isEmpty()) {
+    image_ = OwnIconImage(name_, side);
+    imageSide_ = side;
+  }
   if (image_.isNull()) {
     painter.fillRect(target.adjusted(1, 1, -1, -1), palette().color(QPalette::Mid));
     return;

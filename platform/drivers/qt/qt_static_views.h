@@ -51,7 +51,9 @@ class IconView : public QWidget, public ControlView {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  QPixmap image_;
+  QString name_;   // the icon's image name
+  QPixmap image_;  // read at the first paint that needs it, for the side drawn
+  int imageSide_ = 0;
 };
 
 class GroupBoxView : public QWidget, public ControlView {

@@ -39,8 +39,8 @@ TopWindow::TopWindow(const WindowInfo& info, QWidget* ownerWindow)
   content_ = new Surface(info.hwnd, info.kind == ControlKind::Dialog, this);
   strip_ = new MenuStrip(info.hwnd, this);
   strip_->hide();
-  QPixmap icon = IconImage(info.icon);
-  if (!icon.isNull()) setWindowIcon(QIcon(icon));
+  QIcon icon = OwnWindowIcon(IconName(info.icon));
+  if (!icon.isNull()) setWindowIcon(icon);
 }
 
 QWidget* TopWindow::childArea() { return content_; }
