@@ -306,6 +306,49 @@ TEST_F(RunAtService, OneServicePerUser) {
   EXPECT_EQ(ServicePid(), first);
 }
 
+// A start asks again for what its last run left: the folder keeps that file as it is (no
+// write, so nothing for the service to read again), yet a service is started where none
+// runs. Anything that differs (the time, the environment a start would get) is written.
+TEST_F(RunAtService, RequestTheFolderHoldsIsNotWrittenAgain) {
+  const std::string path = folder_ + "/" + EntryFileName(marker_);
+  auto inode = [&] {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const int64_t due = NowMs() + 60000;
+  ASSERT_TRUE(RequestRunAt(marker_, due));
+  const ino_t written = inode();
+  const pid_t service = ServicePid();
+  ASSERT_NE(written, ino_t(0));
+
+  ASSERT_TRUE(RequestRunAt(marker_, due));
+  EXPECT_EQ(inode(), written) << "the same request was written again";
+  EXPECT_EQ(ServicePid(), service);
+
+  kill(service, SIGKILL);
+  ASSERT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+  ASSERT_TRUE(RequestRunAt(marker_, due));
+  EXPECT_EQ(inode(), written);
+  EXPECT_TRUE(ServiceRuns()) << "the entry stored is left with no service to act on it";
+
+  const std::function<void()> changes[] = {
+      [&] { ASSERT_TRUE(RequestRunAt(marker_, due + 1000)); },
+      [&] {
+        setenv("CE_TEST_LABEL", "from-a-new-session", 1);
+        ASSERT_TRUE(RequestRunAt(marker_, due + 1000));
+      },
+      [&] { ASSERT_TRUE(RequestRunAtWallTime(marker_, due + 1000)); },
+  };
+  for (const auto& change : changes) {
+    const ino_t before = inode();
+    change();
+    EXPECT_NE(inode(), before) << "a changed request was not written";
+  }
+  ASSERT_TRUE(RequestRunAt(marker_, std::nullopt));
+  EXPECT_EQ(inode(), ino_t(0));
+  EXPECT_TRUE(RequestRunAt(marker_, std::nullopt)) << "removing no entry is no failure";
+}
+
 std::string StatusReport();
 
 // Two instances that never answer, due together, then another program's entry: each
