@@ -17,10 +17,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "shell_services.h"
+#include "system_bus_ahead.h"
 
 namespace ce::shell {
 namespace {
@@ -101,28 +102,16 @@ void OnQueuedMessages() {
   OnBusReadable();
 }
 
-// What the connecting thread hands over; it owns nothing the program's end destroys.
-struct Connection {
-  DBusConnection* bus = nullptr;
-  char why[200] = "";
-};
-
 void Ask(Inhibitor& lock);
 
 void OnConnected() {
-  Connection* made = nullptr;
-  if (read(g_connected, &made, sizeof made) != sizeof made) return;
   UnwatchDescriptor(g_connected);
-  close(g_connected);
-  g_connected = -1;
-  if (!made->bus) {
-    NoLocks(std::string("no system bus (") + made->why + ")");
-    delete made;
+  std::string why;
+  DBusConnection* bus = TakeSystemBusConnection(std::exchange(g_connected, -1), why);
+  if (!bus) {
+    NoLocks("no system bus (" + why + ")");
     return;
   }
-  DBusConnection* bus = made->bus;
-  delete made;
-  dbus_connection_set_exit_on_disconnect(bus, FALSE);
   dbus_connection_add_filter(bus, OnMessage, nullptr, nullptr);
   dbus_bus_add_match(bus, kSleepMatch, nullptr);  // without an error: not waited for
   dbus_connection_flush(bus);
@@ -142,27 +131,12 @@ void OnConnected() {
 DBusConnection* SystemBus() {
   if (g_bus || g_busTried) return g_bus;
   g_busTried = true;
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+  g_connected = BeginSystemBusConnection();
+  if (g_connected < 0) {
     NoLocks(std::string("no system bus (") + std::strerror(errno) + ")");
     return nullptr;
   }
-  dbus_threads_init_default();
-  g_connected = pipeFds[0];
   WatchDescriptor(g_connected, OnConnected);
-  const int answer = pipeFds[1];
-  std::thread([answer] {
-    auto* made = new Connection;
-    DBusError error;
-    dbus_error_init(&error);
-    made->bus = dbus_bus_get_private(DBUS_BUS_SYSTEM, &error);
-    if (!made->bus) std::snprintf(made->why, sizeof made->why, "%s", error.message ? error.message : "no answer");
-    dbus_error_free(&error);
-    if (write(answer, &made, sizeof made) != sizeof made) {
-      // The program is ending: nobody reads the answer.
-    }
-    close(answer);
-  }).detach();
   return nullptr;
 }
 
