@@ -4,6 +4,8 @@
 # far-future entry, let it end, and start it again). A second start, after the first was
 # closed, finds that entry with the service as it would store it: the entry file is not
 # written again and no service is started. Either way the entry is 3 s before the zero.
+# These starts have no system bus and nothing rings: nothing is said about the system's
+# sleep (the locks matter only while an alarm rings).
 #
 #   start_agreement.sh TICORA SOUND_WATCH
 set -u
@@ -17,7 +19,8 @@ PROGRAM=$1 SOUND_WATCH=$2
 FOLDER=""
 # How many times a service started for the run's entries folder (its own trace).
 service_starts() { grep -c 'runat: service started on' "$FOLDER/trace.log" 2>/dev/null; }
-entry_inode() { stat -c %i "$FOLDER"/*ticora* 2>/dev/null; }
+# The entry file as written: a rewrite is a new file (its number may be reused) and time.
+entry_file() { stat -c '%i %y' "$FOLDER"/*ticora* 2>/dev/null; }
 
 # start_and_close WHAT: a person starts the program, which settles, then ends it.
 start_and_close() {
@@ -41,11 +44,13 @@ seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmE
 
 start_and_close "the first start"
 [ "$(service_starts)" = 1 ] || fail "the first start started the service $(service_starts) times: $(cat "$FOLDER/trace.log")"
-inode=$(entry_inode)
+written=$(entry_file)
 echo "first start: the service started once, entry due 3 s before the zero"
 
 start_and_close "the second start"
 [ "$(service_starts)" = 1 ] || fail "the second start started the service again: $(cat "$FOLDER/trace.log")"
-[ "$(entry_inode)" = "$inode" ] || fail "the second start wrote the entry it found again"
+[ "$(entry_file)" = "$written" ] || fail "the second start wrote the entry it found again"
 echo "second start: entry left as it was, no service started"
+said=$(grep -v ' runat: ' "$RUN/program.log")
+[ -z "$said" ] || fail "a start with nothing ringing said: $said"
 echo "PASS start agreement"
