@@ -51,7 +51,7 @@ int g_busFd = -1;
 // too, and what it read would otherwise wait for the next bytes on the socket.
 int g_queued = -1;
 bool g_busTried = false;
-// The connecting thread's answer comes through this pipe; -1 once it came.
+// The connecting thread's answer comes through this descriptor; -1 once it came.
 int g_connected = -1;
 bool g_watching = false;
 std::vector<bool> g_sleepSignals;  // PrepareForSleep's arguments, in the order they came

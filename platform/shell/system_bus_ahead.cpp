@@ -1,20 +1,18 @@
 // The system bus's connection begun on a detached thread, its answer handed over through a
-// pipe that the caller's own wait watches.
+// socket that the caller's own wait watches.
 #include "system_bus_ahead.h"
 
-#include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 namespace ce::shell {
 namespace {
 
-// What the thread hands over: nothing that the program's end destroys while it still runs.
+// What the thread hands over, by value: nothing is left to free when nobody takes it.
 struct Made {
   DBusConnection* bus = nullptr;
   char why[200] = "";
@@ -49,18 +47,20 @@ DBusConnection* OpenAndGreet(DBusError& error) {
 
 int BeginSystemBusConnection() {
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, fds) != 0) return -1;
   dbus_threads_init_default();  // the connection is made on one thread and used on another
   const int answer = fds[1];
   std::thread([answer] {
-    auto* made = new Made;
+    Made made;
     DBusError error;
     dbus_error_init(&error);
-    made->bus = OpenAndGreet(error);
-    if (!made->bus) std::snprintf(made->why, sizeof made->why, "%s", error.message ? error.message : "no answer");
+    made.bus = OpenAndGreet(error);
+    if (!made.bus) std::snprintf(made.why, sizeof made.why, "%s", error.message ? error.message : "no answer");
     dbus_error_free(&error);
-    if (write(answer, &made, sizeof made) != sizeof made) {
-      // The taker is gone (the process ends): nobody reads it.
+    // No SIGPIPE when the taker has gone: the connection is then closed here.
+    if (send(answer, &made, sizeof made, MSG_NOSIGNAL) != sizeof made && made.bus) {
+      dbus_connection_close(made.bus);
+      dbus_connection_unref(made.bus);
     }
     close(answer);
   }).detach();
@@ -72,17 +72,15 @@ DBusConnection* TakeSystemBusConnection(int fd, std::string& why) {
     why = "no thread for its connection";
     return nullptr;
   }
-  Made* made = nullptr;
-  const bool taken = read(fd, &made, sizeof made) == sizeof made && made;
+  Made made;
+  const bool taken = recv(fd, &made, sizeof made, 0) == sizeof made;
   close(fd);
   if (!taken) {
     why = "no answer";
     return nullptr;
   }
-  DBusConnection* bus = made->bus;
-  if (!bus) why = made->why;
-  delete made;
-  return bus;
+  if (!made.bus) why = made.why;
+  return made.bus;
 }
 
 }  // namespace ce::shell

@@ -266,7 +266,7 @@ TEST_F(RunAtService, EntryInAFolderThatCannotChangeFiresOnceAndIsReportedOnce) {
     return ServiceExit(StartForegroundService(service, err), 10000);
   });
   chmod(folder_.c_str(), 0700);
-  EXPECT_EQ(exitCode, 0) << "-1: the service did not leave";
+  EXPECT_EQ(exitCode, 0) << "-1: the service did not leave\n" << FileText(err);
   // The service does not wait for the program it started: its line may come after the
   // service has left, and a second start would show by then too.
   EXPECT_TRUE(WaitUntil([&] { return !MarkerLines().empty(); })) << "the entry never fired";
