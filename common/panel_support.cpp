@@ -51,8 +51,9 @@ void LoadPanelRecordsOnce(HWND panel) {
 void BeginPanel(HWND panel, PanelStart start) {
   ExplainWindow(panel, HelpWindow::panel);
   LoadPanelRecordsOnce(panel);
-  // A run killed in the middle of a change may have left the service without an entry.
-  if (start == PanelStart::Plain) RestoreWakeUp(panel, gAppSettings);
+  // A run killed in the middle of a change may have left the service without an entry; the
+  // service is asked once the panel is on the screen, which does not need it.
+  if (start == PanelStart::Plain) CePostAfterFirstFrame(panel, WM_PANEL_SHOWN, 0, 0);
   KillTimer(panel, IDT_REFRESH);
 }
 
@@ -150,6 +151,10 @@ INT_PTR DefPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_ALARMNOTICE_REFRESH:
       RefreshAlarmNotice(panel, gAppSettings);
+      return 0;
+    case WM_PANEL_SHOWN:
+      // A wake-up handled meanwhile schedules the next entry when its alarm starts.
+      if (!WakeUpArrivedSinceScheduled()) RestoreWakeUp(panel, gAppSettings);
       return 0;
     case WM_CTLCOLORDLG:
       return reinterpret_cast<INT_PTR>(gAppSettings.BackBrush);

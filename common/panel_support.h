@@ -20,9 +20,13 @@ void SendKeepAwakeKey();
 // The first call clears and loads the record (options, then status), creates the main
 // menu bar and fills ModulePath; later calls (the panel made again) do nothing.
 void LoadPanelRecordsOnce(HWND panel);
+// The panel's first frame is on the screen (posted to itself by BeginPanel).
+#define WM_PANEL_SHOWN (WM_USER + 203)
+
 // WM_INITDIALOG's shared part: the records loaded once, the wake-up entry put back in
-// agreement with them unless this is a wake-up start (which schedules the next one when it
-// is handled), and the refresh timer stopped until the panel has drawn itself.
+// agreement with them once the first frame is shown (WM_PANEL_SHOWN) unless this is a
+// wake-up start (which schedules the next one when it is handled), and the refresh timer
+// stopped until the panel has drawn itself.
 void BeginPanel(HWND panel, PanelStart start);
 // The main menu bar LoadPanelRecordsOnce created; null before and after the panel.
 HWND PanelMenuBar();
@@ -52,7 +56,8 @@ void EndProgram(HWND panel);
 
 // The panel messages both programs answer alike: WM_CLOSE and Exit end the program
 // (EndProgram), About... shows the About box, the alarm notice follows a stop
-// (WM_ALARMNOTICE_REFRESH), the dialog's background is the record's brush and is not
+// (WM_ALARMNOTICE_REFRESH), the wake-up entry is put back once the panel is shown
+// (WM_PANEL_SHOWN), the dialog's background is the record's brush and is not
 // erased apart; everything else goes to DefWindowProcW.
 INT_PTR DefPanelProc(HWND panel, UINT msg, WPARAM wParam, LPARAM lParam);
 

@@ -20,6 +20,8 @@ DateTime BackupAt;
 int BackupAtMs = 0;
 bool BackupPutOff = false;
 
+LPCWSTR ProgramPath(const AppSettings& s) { return s.ModulePath ? s.ModulePath : u""; }
+
 // On, with repeats left: a channel ScheduleWakeUp may choose.
 bool HasSoundingsLeft(const AppSettings& s, AlarmChannel c) {
   return (s.AlarmEnabled & (1 << c)) && s.AlarmRepeat[c] < s.AlarmMaxRepeat;
@@ -89,14 +91,14 @@ bool IsDueNow(const AppSettings& s, AlarmChannel c) {
   return (due - DateTime::UtcNow()).GetTotalSeconds() <= kWakeToleranceSec;
 }
 
-void ScheduleWakeUp(HWND hwnd, AppSettings& settings) {
-  LPCWSTR app = settings.ModulePath ? settings.ModulePath : u"";
-  // Withdraw the previous entry: first move it out of reach, then remove it.
-  RequestWakeUpAt(app, DateTime(9999, 1, 1, 0, 0, 0));
-  CeRunAppAtTime(app, nullptr);
+namespace {
+
+// Asks for the start 3 s before the earliest due channel and records that channel, with
+// the panel's own timer behind it; false, asking nothing, when no channel is due.
+bool RequestEarliestWakeUp(HWND hwnd, AppSettings& settings) {
   WakeUpArrived = false;
   KillTimer(hwnd, IDT_WAKE_BACKUP);
-  if (settings.AlarmEnabled == 0) return;
+  if (settings.AlarmEnabled == 0) return false;
 
   // The earliest enabled channel whose repeats are not used up; ties keep the lower one.
   // A channel without a valid due instant (a damaged store) is not due, so that it cannot
@@ -112,17 +114,30 @@ void ScheduleWakeUp(HWND hwnd, AppSettings& settings) {
       earliest = due;
     }
   }
-  if (choice < 0) return;
+  if (choice < 0) return false;
 
   // A due instant in the past goes to the service unchanged: it starts the program at once.
   // The lead is real time, also across a change of the clocks.
-  if (!RequestWakeUpAt(app, earliest - kWakeLead))
+  if (!RequestWakeUpAt(ProgramPath(settings), earliest - kWakeLead))
     MessageBoxW(hwnd, u"CeRunAppAtTime failed.", u"Error message", MB_OK);
   settings.AlarmNextCh = choice;
   SetWakeBackup(hwnd, earliest);
+  return true;
+}
+
+}  // namespace
+
+void ScheduleWakeUp(HWND hwnd, AppSettings& settings) {
+  LPCWSTR app = ProgramPath(settings);
+  // Withdraw the previous entry: first move it out of reach, then remove it.
+  RequestWakeUpAt(app, DateTime(9999, 1, 1, 0, 0, 0));
+  CeRunAppAtTime(app, nullptr);
+  RequestEarliestWakeUp(hwnd, settings);
 }
 
 void RestoreWakeUp(HWND hwnd, AppSettings& settings) {
-  ScheduleWakeUp(hwnd, settings);
+  // One request, which replaces whatever entry the program had: the service keeps one per
+  // program, and is neither written to nor started again for the entry it already holds.
+  if (!RequestEarliestWakeUp(hwnd, settings)) CeRunAppAtTime(ProgramPath(settings), nullptr);
   SaveStatus(settings);
 }

@@ -37,7 +37,8 @@ DateTime ChannelDueUtc(const AppSettings& settings, AlarmChannel c);
 // again if the zone changes. False when refused.
 bool RequestWakeUpAt(LPCWSTR app, const DateTime& utc);
 
-// At a start that is not a wake-up: puts the entry back in agreement with the records
-// loaded (the choice above) and saves the channel it chose, whatever a run killed in the
-// middle of a change left with the service.
+// At a start that is not a wake-up, and after a resume: puts the entry back in agreement
+// with the records loaded (the choice above) and saves the channel it chose, whatever a run
+// killed in the middle of a change left with the service. One request replaces the entry
+// (or removes it when no channel is due), so the service is not started twice for it.
 void RestoreWakeUp(HWND hwnd, AppSettings& settings);

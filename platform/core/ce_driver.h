@@ -132,6 +132,10 @@ void DescriptorReadable(int fd);
 // the timers from an event loop of its own while the core's wait cannot return.
 int64_t NextTimerDueMs();
 
+// The driver drew the program's first frame (a driver that draws none says so at its
+// start): the messages CePostAfterFirstFrame held are posted now, and later ones at once.
+void FirstFrameShown();
+
 // The system is about to suspend, or has resumed: every top-level window is sent
 // WM_POWERBROADCAST with PBT_APMSUSPEND or PBT_APMRESUMEAUTOMATIC, so the program has
 // acted (a ringing alarm stopped, its instants looked at) when these return.

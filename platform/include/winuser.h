@@ -376,6 +376,11 @@ BOOL EnableMenuItem(HMENU menu, UINT id, UINT flags);
 UINT GetMenuState(HMENU menu, UINT id, UINT flags);
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text);
 
+// This layer's own call: PostMessageW, but once the program's first frame is on the screen
+// (at once when it already is, or when the driver draws none), for the work a start owes
+// that its first frame does not need.
+BOOL CePostAfterFirstFrame(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
 // Timers
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);

@@ -62,8 +62,16 @@ std::vector<std::pair<std::string, std::string>> CapturedEnvironment() {
 
 namespace {
 
+// Whether the stored entry already asks for what `wanted` does: the same start, at the same
+// time, from the same environment, answered on the same socket (the serial is the writer's).
+bool SameRequest(const std::optional<Entry>& stored, const Entry& wanted) {
+  return stored && stored->app == wanted.app && stored->dueMs == wanted.dueMs &&
+         stored->wallMs == wanted.wallMs && stored->instance == wanted.instance && stored->env == wanted.env;
+}
+
 // Stores the entry (or removes the program's entry when there is none) and makes sure a
-// service runs to act on it.
+// service runs to act on it. A request the folder already holds writes nothing: every
+// start asks again for what the last run left.
 bool StoreRequest(const std::string& app, std::optional<Entry> entry) {
   if (app.empty() || app[0] != '/') return false;
   std::string folder = EntryFolder();
@@ -81,11 +89,12 @@ bool StoreRequest(const std::string& app, std::optional<Entry> entry) {
                    app.substr(app.rfind('/') + 1).c_str(), lockPath.c_str());
     holderStuck = stuck;
     if (!entries.held()) return false;
-    if (!entry) return RemoveEntryFile(folder, app);
+    const std::string path = folder + "/" + EntryFileName(app);
+    if (!entry) return access(path.c_str(), F_OK) != 0 && errno == ENOENT ? true : RemoveEntryFile(folder, app);
     entry->app = app;
     entry->env = CapturedEnvironment();
     entry->instance = instance::OwnInstanceSocket();
-    if (!WriteEntryFile(folder, *entry)) return false;
+    if (!SameRequest(ReadEntryFile(path), *entry) && !WriteEntryFile(folder, *entry)) return false;
   }
   // A stored entry nobody acts on would be an alarm that never sounds: say so.
   return EnsureServiceRunning(folder);

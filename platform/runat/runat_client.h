@@ -23,6 +23,7 @@ std::vector<std::pair<std::string, std::string>> CapturedEnvironment();
 
 // Stores `app`'s entry for the instant `dueMs` (replacing an older one), or removes it when
 // there is no time. True when the entry is stored (or gone) and the service runs to act on it.
+// An entry the folder already holds as asked (or a removal of none) is not written again.
 bool RequestRunAt(const std::string& app, std::optional<int64_t> dueMs);
 // The same for a wall-clock time (local ms as the calendar counts them): due whenever the
 // clock shows it, in the zone in effect then.

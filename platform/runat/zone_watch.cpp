@@ -3,13 +3,16 @@
 #include "zone_watch.h"
 
 #include <dbus/dbus.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 
+#include "system_bus_ahead.h"
 #include "zone_rules.h"
 
 namespace ce::runat {
@@ -26,25 +29,10 @@ std::string FolderOf(const std::string& path) {
 
 std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-DBusConnection* ConnectToTimedate() {
-  DBusError error;
-  dbus_error_init(&error);
-  // Private: the service owns the connection alone and closes it itself.
-  DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SYSTEM, &error);
-  if (!bus) {
-    dbus_error_free(&error);
-    return nullptr;
-  }
-  dbus_connection_set_exit_on_disconnect(bus, FALSE);
-  dbus_bus_add_match(bus, kTimedateMatch, &error);
-  if (dbus_error_is_set(&error)) {
-    dbus_error_free(&error);
-    dbus_connection_close(bus);
-    dbus_connection_unref(bus);
-    return nullptr;
-  }
+// The match is sent without waiting for its answer: the bus may not answer for long.
+void WatchTimedate(DBusConnection* bus) {
+  dbus_bus_add_match(bus, kTimedateMatch, nullptr);
   dbus_connection_flush(bus);
-  return bus;
 }
 
 }  // namespace
@@ -63,11 +51,13 @@ ZoneWatch::ZoneWatch() {
                         IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_ATTRIB);
     }
   }
-  bus_ = ConnectToTimedate();
+  // Made on a thread of its own: a frozen system bus must not hold back the entries.
+  connecting_ = shell::BeginSystemBusConnection();
 }
 
 ZoneWatch::~ZoneWatch() {
   if (files_ >= 0) close(files_);
+  if (connecting_ >= 0) close(connecting_);
   if (auto* bus = static_cast<DBusConnection*>(bus_)) {
     dbus_connection_close(bus);
     dbus_connection_unref(bus);
@@ -77,6 +67,7 @@ ZoneWatch::~ZoneWatch() {
 std::vector<int> ZoneWatch::Descriptors() const {
   std::vector<int> fds;
   if (files_ >= 0) fds.push_back(files_);
+  if (connecting_ >= 0) fds.push_back(connecting_);
   int busFd = -1;
   if (bus_ && dbus_connection_get_unix_fd(static_cast<DBusConnection*>(bus_), &busFd)) fds.push_back(busFd);
   return fds;
@@ -92,6 +83,13 @@ bool ZoneWatch::TakeZoneChange() {
       if (event->len > 0 && names_.count(event->name)) changed = true;
       at += sizeof(inotify_event) + event->len;
     }
+  }
+  pollfd answer{connecting_, POLLIN, 0};
+  if (connecting_ >= 0 && poll(&answer, 1, 0) == 1) {
+    std::string why;  // no system bus: the zone's files are watched all the same
+    DBusConnection* bus = shell::TakeSystemBusConnection(std::exchange(connecting_, -1), why);
+    if (bus) WatchTimedate(bus);
+    bus_ = bus;
   }
   if (auto* bus = static_cast<DBusConnection*>(bus_)) {
     dbus_connection_read_write(bus, 0);

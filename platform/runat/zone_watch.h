@@ -24,6 +24,7 @@ class ZoneWatch {
  private:
   int files_ = -1;
   std::set<std::string> names_;  // the file names in the watched folders that count
+  int connecting_ = -1;  // readable once the bus's connection is made or failed
   void* bus_ = nullptr;  // DBusConnection
 };
 

@@ -2,8 +2,10 @@
 // while an alarm rings, and a "delay" lock so that a suspend waits until the program has
 // stopped a ringing alarm. A lock is a descriptor logind hands out and holds until every
 // copy of it is closed: each is closed the moment it is no longer wanted, and none passes
-// to a launched player (close-on-exec). Nothing here waits for logind: every request is
-// answered in the core's wait, through the bus's watched descriptor.
+// to a launched player (close-on-exec). Nothing here waits for the bus or logind: the
+// connection is made on a thread of its own (a frozen bus holds it up to libdbus's 25 s),
+// locks wanted meanwhile are asked for once it is made, and every request is answered in
+// the core's wait, through the bus's watched descriptor.
 #include <dbus/dbus.h>
 #include <errno.h>  // program_invocation_short_name
 #include <fcntl.h>
@@ -15,9 +17,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell_services.h"
+#include "system_bus_ahead.h"
 
 namespace ce::shell {
 namespace {
@@ -47,8 +51,13 @@ int g_busFd = -1;
 // too, and what it read would otherwise wait for the next bytes on the socket.
 int g_queued = -1;
 bool g_busTried = false;
+// The connecting thread's answer comes through this descriptor; -1 once it came.
+int g_connected = -1;
 bool g_watching = false;
 std::vector<bool> g_sleepSignals;  // PrepareForSleep's arguments, in the order they came
+// Why no lock can be had (no bus, no logind), kept until an alarm rings: only then does it
+// matter to the person.
+std::string g_noLocks;
 
 void SayOnce(const std::string& why) {
   static bool said = false;
@@ -56,6 +65,11 @@ void SayOnce(const std::string& why) {
   said = true;
   std::fprintf(stderr, "%s: the system may sleep while an alarm rings: %s\n", program_invocation_short_name,
                why.c_str());
+}
+
+void NoLocks(const std::string& why) {
+  if (g_noLocks.empty()) g_noLocks = why;
+  if (g_ringing.wanted) SayOnce(g_noLocks);
 }
 
 DBusHandlerResult OnMessage(DBusConnection*, DBusMessage* message, void*) {
@@ -88,20 +102,16 @@ void OnQueuedMessages() {
   OnBusReadable();
 }
 
-// The system bus, connected once; none when there is no system bus. The locks already
-// held stay held without it: closing them still releases them.
-DBusConnection* SystemBus() {
-  if (g_bus || g_busTried) return g_bus;
-  g_busTried = true;
-  DBusError error;
-  dbus_error_init(&error);
-  DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SYSTEM, &error);
+void Ask(Inhibitor& lock);
+
+void OnConnected() {
+  UnwatchDescriptor(g_connected);
+  std::string why;
+  DBusConnection* bus = TakeSystemBusConnection(std::exchange(g_connected, -1), why);
   if (!bus) {
-    SayOnce(std::string("no system bus (") + (error.message ? error.message : "no answer") + ")");
-    dbus_error_free(&error);
-    return nullptr;
+    NoLocks("no system bus (" + why + ")");
+    return;
   }
-  dbus_connection_set_exit_on_disconnect(bus, FALSE);
   dbus_connection_add_filter(bus, OnMessage, nullptr, nullptr);
   dbus_bus_add_match(bus, kSleepMatch, nullptr);  // without an error: not waited for
   dbus_connection_flush(bus);
@@ -110,7 +120,24 @@ DBusConnection* SystemBus() {
   g_queued = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (g_queued >= 0) WatchDescriptor(g_queued, OnQueuedMessages);
   NoteQueuedMessages();
-  return g_bus;
+  // The locks wanted while the connection was on its way.
+  for (Inhibitor* lock : {&g_beforeSleep, &g_ringing})
+    if (lock->wanted) Ask(*lock);
+}
+
+// The system bus, once connected; the first call begins the connection on its own thread
+// and answers none until it is made. The locks already held stay held without the bus:
+// closing them still releases them.
+DBusConnection* SystemBus() {
+  if (g_bus || g_busTried) return g_bus;
+  g_busTried = true;
+  g_connected = BeginSystemBusConnection();
+  if (g_connected < 0) {
+    NoLocks(std::string("no system bus (") + std::strerror(errno) + ")");
+    return nullptr;
+  }
+  WatchDescriptor(g_connected, OnConnected);
+  return nullptr;
 }
 
 void DropBus() {
@@ -137,13 +164,14 @@ void OnInhibitAnswer(DBusPendingCall* pending, void* data) {
     const char* text = nullptr;
     dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID);
     if (name && (std::strcmp(name, DBUS_ERROR_SERVICE_UNKNOWN) == 0 || std::strcmp(name, DBUS_ERROR_NAME_HAS_NO_OWNER) == 0))
-      SayOnce("logind is not on the system bus");
+      NoLocks("logind is not on the system bus");
     else
       SayOnce(std::string("logind refused the lock on ") + lock.what + " (" + (text ? text : name ? name : "") + ")");
   } else {
     int fd = -1;
     if (dbus_message_get_args(reply, nullptr, DBUS_TYPE_UNIX_FD, &fd, DBUS_TYPE_INVALID) && fd >= 0) {
       fcntl(fd, F_SETFD, FD_CLOEXEC);
+      g_noLocks.clear();  // logind came after all
       // Let go while the answer was on its way: the lock is closed as it comes.
       if (lock.wanted && lock.fd < 0) lock.fd = fd;
       else close(fd);
@@ -207,7 +235,10 @@ void OnBusReadable() {
   NoteQueuedMessages();
 }
 
-void KeepSystemAwake(bool hold) { Want(g_ringing, hold); }
+void KeepSystemAwake(bool hold) {
+  Want(g_ringing, hold);
+  if (hold && !g_noLocks.empty()) SayOnce(g_noLocks);
+}
 
 void WatchSystemSleep(bool watch) {
   g_watching = watch;

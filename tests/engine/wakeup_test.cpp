@@ -37,18 +37,32 @@ const DateTime k1000_05(2026, 12, 22, 10, 0, 5);
 const DateTime kPast(2001, 1, 1, 0, 0, 2);
 
 // Each case under each program's description: the kind of channels differs.
-class ScheduleWakeUpTest : public EngineCasesOnBoth<WakeCase> {};
+class ScheduleWakeUpTest : public EngineCasesOnBoth<WakeCase> {
+ protected:
+  // The records of the case in t.s, the service answering as the case says.
+  void SetUpCase(const WakeCase& c) {
+    t.s.AlarmEnabled = c.enabled;
+    t.s.AlarmNextCh = 3;
+    for (int i = 0; i < 4; ++i) {
+      t.s.AlarmRepeat[i] = c.repeats[i];
+      SetDue(t.s, i, c.due[i]);
+    }
+    Recorded().runAtResult = c.serviceAnswer;
+  }
+
+  void ExpectChoice(const WakeCase& c) {
+    EXPECT_EQ(t.s.AlarmNextCh, c.nextCh);
+    bool refused = !c.entry.empty() && !c.serviceAnswer;
+    EXPECT_EQ(Calls("messagebox"),
+              refused ? std::vector<std::string>{"messagebox CeRunAppAtTime failed.|Error message type=0 owner=1"}
+                      : std::vector<std::string>{});
+  }
+};
 
 TEST_P(ScheduleWakeUpTest, ChoosesAndHandsOver) {
   const WakeCase& c = TestCase();
   const std::string mark = InstantMark();
-  t.s.AlarmEnabled = c.enabled;
-  t.s.AlarmNextCh = 3;
-  for (int i = 0; i < 4; ++i) {
-    t.s.AlarmRepeat[i] = c.repeats[i];
-    SetDue(t.s, i, c.due[i]);
-  }
-  Recorded().runAtResult = c.serviceAnswer;
+  SetUpCase(c);
 
   ScheduleWakeUp(hwnd, t.s);
 
@@ -56,11 +70,21 @@ TEST_P(ScheduleWakeUpTest, ChoosesAndHandsOver) {
                                        "runat \\usr\\bin\\ticora none"};
   if (!c.entry.empty()) expected.push_back("runat \\usr\\bin\\ticora " + c.entry + mark);
   EXPECT_EQ(Calls("runat"), expected);
-  EXPECT_EQ(t.s.AlarmNextCh, c.nextCh);
-  bool refused = !c.entry.empty() && !c.serviceAnswer;
-  EXPECT_EQ(Calls("messagebox"),
-            refused ? std::vector<std::string>{"messagebox CeRunAppAtTime failed.|Error message type=0 owner=1"}
-                    : std::vector<std::string>{});
+  ExpectChoice(c);
+}
+
+// The start's agreement makes the same choice in one request: the new entry replaces the
+// old, or the old is removed when nothing is due. A withdrawal first would start the
+// service for the far-future entry and let it end before the new one.
+TEST_P(ScheduleWakeUpTest, RestoreAsksOnceForTheSameChoice) {
+  const WakeCase& c = TestCase();
+  SetUpCase(c);
+
+  RestoreWakeUp(hwnd, t.s);
+
+  EXPECT_EQ(Calls("runat"), std::vector<std::string>{"runat \\usr\\bin\\ticora " +
+                                                     (c.entry.empty() ? "none" : c.entry + InstantMark())});
+  ExpectChoice(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(

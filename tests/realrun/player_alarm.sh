@@ -65,7 +65,8 @@ hz=$(heard_frequency)
 echo "heard at ${hz:-no} Hz"
 if [ "$CASE" = undecodable ]; then low=950 high=1050; else low=860 high=900; fi
 [ -n "$hz" ] && [ "$hz" -ge $low ] && [ "$hz" -le $high ] || fail "heard ${hz:-nothing} Hz, expected $low..$high Hz"
-said=$(tail -n +$((log_before + 1)) "$RUN/program.log")
+# This desktop has no system bus, which the program names once the alarm rings: not the player.
+said=$(tail -n +$((log_before + 1)) "$RUN/program.log" | grep -v 'the system may sleep while an alarm rings: no system bus')
 if [ "$CASE" = undecodable ]; then
   echo "the player said: $said"
   [ "$(printf '%s\n' "$said" | grep -c .)" = 1 ] || fail "expected one line on the error output, got: $said"

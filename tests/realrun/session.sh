@@ -283,6 +283,17 @@ start_login_manager() {
     fail "the login manager's stand-in did not start: $(cat "$RUN/logind.err")"
 }
 
+# The stand-in's first log line with EVENT at or after MS: its MS.
+logind_event_after() { awk -v t="$2" -v e="$1" '$1 >= t && substr($0, index($0, " ") + 1) == e { print $1; exit }' "$RUN/logind.log"; }
+
+# expect_event EVENT AFTER_MS WITHIN_S WHAT: the stand-in logs EVENT within WITHIN_S s; sets AT.
+expect_event() {
+  EVENT=$1 AFTER=$2
+  wait_for "$3" '[ -n "$(logind_event_after "$EVENT" "$AFTER")" ]' ||
+    fail "$4: no \"$1\" after $2: $(cat "$RUN/logind.log")"
+  AT=$(logind_event_after "$1" "$2")
+}
+
 logind_sleep() {
   dbus-send --system --print-reply --dest=org.freedesktop.login1 /org/freedesktop/login1 \
     org.quorlane.Test.LoginManager.Sleep "boolean:$1" >/dev/null || fail "the stand-in did not take Sleep $1"

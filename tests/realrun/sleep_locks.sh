@@ -16,17 +16,6 @@ PROGRAM=$1 SOUND_WATCH=$2
 # shellcheck source=session.sh
 . "$here/session.sh"
 
-# The first line of the stand-in's log with EVENT at or after MS, as "MS EVENT".
-logind_event_after() { awk -v t="$2" -v e="$1" '$1 >= t && substr($0, index($0, " ") + 1) == e { print $1; exit }' "$RUN/logind.log"; }
-
-# expect_event EVENT AFTER_MS WITHIN_S WHAT: EVENT comes within WITHIN_S s; sets AT.
-expect_event() {
-  EVENT=$1 AFTER=$2
-  wait_for "$3" '[ -n "$(logind_event_after "$EVENT" "$AFTER")" ]' ||
-    fail "$4: no \"$1\" after $2: $(cat "$RUN/logind.log")"
-  AT=$(logind_event_after "$1" "$2")
-}
-
 stamp() { date -d "@$(($1 / 1000))" '+%Y-%m-%d %H:%M:%S'; }
 
 # Wakes the program as the service would, 3 s before ZERO_MS, and waits for the sound.

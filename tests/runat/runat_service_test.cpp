@@ -266,7 +266,7 @@ TEST_F(RunAtService, EntryInAFolderThatCannotChangeFiresOnceAndIsReportedOnce) {
     return ServiceExit(StartForegroundService(service, err), 10000);
   });
   chmod(folder_.c_str(), 0700);
-  EXPECT_EQ(exitCode, 0) << "-1: the service did not leave";
+  EXPECT_EQ(exitCode, 0) << "-1: the service did not leave\n" << FileText(err);
   // The service does not wait for the program it started: its line may come after the
   // service has left, and a second start would show by then too.
   EXPECT_TRUE(WaitUntil([&] { return !MarkerLines().empty(); })) << "the entry never fired";
@@ -304,6 +304,49 @@ TEST_F(RunAtService, OneServicePerUser) {
   ASSERT_TRUE(EnsureServiceRunning(folder_));
   ASSERT_TRUE(RequestRunAt(OtherProgram(), NowMs() + 60000));
   EXPECT_EQ(ServicePid(), first);
+}
+
+// A start asks again for what its last run left: the folder keeps that file as it is (no
+// write, so nothing for the service to read again), yet a service is started where none
+// runs. Anything that differs (the time, the environment a start would get) is written.
+TEST_F(RunAtService, RequestTheFolderHoldsIsNotWrittenAgain) {
+  const std::string path = folder_ + "/" + EntryFileName(marker_);
+  auto inode = [&] {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const int64_t due = NowMs() + 60000;
+  ASSERT_TRUE(RequestRunAt(marker_, due));
+  const ino_t written = inode();
+  const pid_t service = ServicePid();
+  ASSERT_NE(written, ino_t(0));
+
+  ASSERT_TRUE(RequestRunAt(marker_, due));
+  EXPECT_EQ(inode(), written) << "the same request was written again";
+  EXPECT_EQ(ServicePid(), service);
+
+  kill(service, SIGKILL);
+  ASSERT_TRUE(WaitUntil([&] { return !ServiceRuns(); }));
+  ASSERT_TRUE(RequestRunAt(marker_, due));
+  EXPECT_EQ(inode(), written);
+  EXPECT_TRUE(ServiceRuns()) << "the entry stored is left with no service to act on it";
+
+  const std::function<void()> changes[] = {
+      [&] { ASSERT_TRUE(RequestRunAt(marker_, due + 1000)); },
+      [&] {
+        setenv("CE_TEST_LABEL", "from-a-new-session", 1);
+        ASSERT_TRUE(RequestRunAt(marker_, due + 1000));
+      },
+      [&] { ASSERT_TRUE(RequestRunAtWallTime(marker_, due + 1000)); },
+  };
+  for (const auto& change : changes) {
+    const ino_t before = inode();
+    change();
+    EXPECT_NE(inode(), before) << "a changed request was not written";
+  }
+  ASSERT_TRUE(RequestRunAt(marker_, std::nullopt));
+  EXPECT_EQ(inode(), ino_t(0));
+  EXPECT_TRUE(RequestRunAt(marker_, std::nullopt)) << "removing no entry is no failure";
 }
 
 std::string StatusReport();

@@ -10,6 +10,7 @@ namespace {
 
 bool Init(int, char**) {
   headless::LoadScript();
+  FirstFrameShown();  // no frames here: what waits for one is posted at once
   return true;  // a bad script is reported by run, with the script-error code
 }
 

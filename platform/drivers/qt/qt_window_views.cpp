@@ -25,11 +25,15 @@ void Surface::paintEvent(QPaintEvent*) {
   std::optional<QColor> background = isDialog_ ? AskDialogBackground(hwnd()) : std::nullopt;
   painter.fillRect(rect(), background ? *background : palette().color(QPalette::Window));
   // The sound server is reached only once the first frame is drawn (the timer runs after
-  // this paint's flush), so the start does not wait for it and the first sound does not either.
+  // this paint's flush), so the start does not wait for it and the first sound does not either;
+  // the start's other work that the frame does not need follows it.
   static bool soundPrepared = false;
   if (!soundPrepared) {
     soundPrepared = true;
-    QTimer::singleShot(0, [] { ce::Services().prepare_sound(); });
+    QTimer::singleShot(0, [] {
+      ce::Services().prepare_sound();
+      ce::FirstFrameShown();
+    });
   }
 }
 
