@@ -19,7 +19,8 @@ PROGRAM=$build/bin/ticora
 SOUND_WATCH=$build/tests/realrun/sound_watch
 . "$here/../../tests/realrun/session.sh"
 . "$here/../stats.sh"
-CHECK1="157 74" STOP="230 456"
+# The check box itself: a snoozing channel's desktop notice covers the right of its row.
+CHECK1="37 74" STOP="230 456"
 
 # Process start of PID as wall-clock milliseconds: the kernel counts it in 1/100 s since
 # boot, and now minus the uptime (also in 1/100 s) is the boot's wall-clock moment.
