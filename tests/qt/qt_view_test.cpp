@@ -7,9 +7,12 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
+#include <utility>
+#include <vector>
 
 #include "aygshell.h"
 
@@ -145,6 +148,50 @@ TEST_F(QtView, WidgetsShowTheCoreStateAndFollowItsChanges) {
   EXPECT_EQ(combo->count(), 4);
   EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("03"));
   EXPECT_EQ(ViewOf<EditView>(dialog, kEdit)->text(), QStringLiteral("changed"));
+}
+
+namespace {
+
+// Records which widgets Qt paints, and the area of each paint in its window.
+class PaintRecorder : public QObject {
+ public:
+  PaintRecorder() { qApp->installEventFilter(this); }
+  ~PaintRecorder() override { qApp->removeEventFilter(this); }
+  std::vector<std::pair<QWidget*, QRegion>> painted;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Paint && widget)
+      painted.emplace_back(widget, static_cast<QPaintEvent*>(event)->region().translated(
+                                       widget->mapTo(widget->window(), QPoint(0, 0))));
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(QtView, TextsSetTogetherRepaintOnlyTheirOwnPixels) {
+  // The two texts lie at opposite corners of the dialog, every other control between them.
+  HWND dialog = ShowControlsDialog();
+  QWidget* first = WidgetOfControl(dialog, kLeftText);
+  QWidget* last = WidgetOfControl(dialog, kRightEdgeText);
+  PaintRecorder recorder;
+  SetDlgItemTextW(dialog, kLeftText, u"Left two");
+  SetDlgItemTextW(dialog, kRightEdgeText, u"rim");
+  Pump();
+  QRegion painted;
+  for (const auto& [widget, area] : recorder.painted) {
+    painted += area;
+    const bool own = widget == first || widget == last || widget == first->parentWidget() || widget == widget->window();
+    EXPECT_TRUE(own) << "repainted " << widget->metaObject()->className() << " at "
+                     << widget->geometry().x() << "," << widget->geometry().y();
+  }
+  const QRect firstArea(first->mapTo(first->window(), QPoint(0, 0)), first->size());
+  const QRect lastArea(last->mapTo(last->window(), QPoint(0, 0)), last->size());
+  EXPECT_TRUE(painted.intersects(firstArea));
+  EXPECT_TRUE(painted.intersects(lastArea));
+  EXPECT_TRUE((painted - firstArea - lastArea).isEmpty()) << "painted beyond the two texts";
 }
 
 TEST_F(QtView, AListFilledItemByItemIsShownOnceForTheWholeBatch) {
