@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
@@ -192,6 +193,38 @@ TEST_F(QtView, TextsSetTogetherRepaintOnlyTheirOwnPixels) {
   EXPECT_TRUE(painted.intersects(firstArea));
   EXPECT_TRUE(painted.intersects(lastArea));
   EXPECT_TRUE((painted - firstArea - lastArea).isEmpty()) << "painted beyond the two texts";
+}
+
+TEST_F(QtView, AChangedTextLeavesNoPixelOfTheOldOne) {
+  // Only the glyphs that differ are repainted: what reaches the screen must be what a
+  // whole repaint shows, whatever moves (a digit, a wider centred text, a ligature, a line).
+  struct Case {
+    int id;
+    const char16_t* before;
+    const char16_t* after;
+  } cases[] = {
+      {kLeftText, u"35", u"36"},
+      {kLeftText, u"39", u"40"},
+      {kLeftText, u"fl", u"ff"},
+      {kLeftText, u"Left one\nsecond", u"Left one"},
+      {kLeftText, u"AV", u"AW"},
+      {kCentredText, u"Centred", u"Centre"},
+      {kCentredText, u"1", u"11"},
+  };
+  HWND dialog = ShowControlsDialog();
+  QWidget* window = WidgetOfControl(dialog, kLeftText)->window();
+  const auto onScreen = [window] { return window->screen()->grabWindow(window->winId()).toImage(); };
+  for (const Case& c : cases) {
+    SetDlgItemTextW(dialog, c.id, c.before);
+    Pump();
+    SetDlgItemTextW(dialog, c.id, c.after);
+    Pump();
+    const QImage changed = onScreen();
+    window->update();
+    Pump();
+    EXPECT_TRUE(changed == onScreen()) << QString::fromStdU16String(c.before).toStdString() << " -> "
+                                       << QString::fromStdU16String(c.after).toStdString();
+  }
 }
 
 TEST_F(QtView, AListFilledItemByItemIsShownOnceForTheWholeBatch) {
