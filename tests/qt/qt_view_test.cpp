@@ -7,9 +7,13 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
+#include <utility>
+#include <vector>
 
 #include "aygshell.h"
 
@@ -145,6 +149,82 @@ TEST_F(QtView, WidgetsShowTheCoreStateAndFollowItsChanges) {
   EXPECT_EQ(combo->count(), 4);
   EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("03"));
   EXPECT_EQ(ViewOf<EditView>(dialog, kEdit)->text(), QStringLiteral("changed"));
+}
+
+namespace {
+
+// Records which widgets Qt paints, and the area of each paint in its window.
+class PaintRecorder : public QObject {
+ public:
+  PaintRecorder() { qApp->installEventFilter(this); }
+  ~PaintRecorder() override { qApp->removeEventFilter(this); }
+  std::vector<std::pair<QWidget*, QRegion>> painted;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Paint && widget)
+      painted.emplace_back(widget, static_cast<QPaintEvent*>(event)->region().translated(
+                                       widget->mapTo(widget->window(), QPoint(0, 0))));
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(QtView, TextsSetTogetherRepaintOnlyTheirOwnPixels) {
+  // The two texts lie at opposite corners of the dialog, every other control between them.
+  HWND dialog = ShowControlsDialog();
+  QWidget* first = WidgetOfControl(dialog, kLeftText);
+  QWidget* last = WidgetOfControl(dialog, kRightEdgeText);
+  PaintRecorder recorder;
+  SetDlgItemTextW(dialog, kLeftText, u"Left two");
+  SetDlgItemTextW(dialog, kRightEdgeText, u"rim");
+  Pump();
+  QRegion painted;
+  for (const auto& [widget, area] : recorder.painted) {
+    painted += area;
+    const bool own = widget == first || widget == last || widget == first->parentWidget() || widget == widget->window();
+    EXPECT_TRUE(own) << "repainted " << widget->metaObject()->className() << " at "
+                     << widget->geometry().x() << "," << widget->geometry().y();
+  }
+  const QRect firstArea(first->mapTo(first->window(), QPoint(0, 0)), first->size());
+  const QRect lastArea(last->mapTo(last->window(), QPoint(0, 0)), last->size());
+  EXPECT_TRUE(painted.intersects(firstArea));
+  EXPECT_TRUE(painted.intersects(lastArea));
+  EXPECT_TRUE((painted - firstArea - lastArea).isEmpty()) << "painted beyond the two texts";
+}
+
+TEST_F(QtView, AChangedTextLeavesNoPixelOfTheOldOne) {
+  // Only the glyphs that differ are repainted: what reaches the screen must be what a
+  // whole repaint shows, whatever moves (a digit, a wider centred text, a ligature, a line).
+  struct Case {
+    int id;
+    const char16_t* before;
+    const char16_t* after;
+  } cases[] = {
+      {kLeftText, u"35", u"36"},
+      {kLeftText, u"39", u"40"},
+      {kLeftText, u"fl", u"ff"},
+      {kLeftText, u"Left one\nsecond", u"Left one"},
+      {kLeftText, u"AV", u"AW"},
+      {kCentredText, u"Centred", u"Centre"},
+      {kCentredText, u"1", u"11"},
+  };
+  HWND dialog = ShowControlsDialog();
+  QWidget* window = WidgetOfControl(dialog, kLeftText)->window();
+  const auto onScreen = [window] { return window->screen()->grabWindow(window->winId()).toImage(); };
+  for (const Case& c : cases) {
+    SetDlgItemTextW(dialog, c.id, c.before);
+    Pump();
+    SetDlgItemTextW(dialog, c.id, c.after);
+    Pump();
+    const QImage changed = onScreen();
+    window->update();
+    Pump();
+    EXPECT_TRUE(changed == onScreen()) << QString::fromStdU16String(c.before).toStdString() << " -> "
+                                       << QString::fromStdU16String(c.after).toStdString();
+  }
 }
 
 TEST_F(QtView, AListFilledItemByItemIsShownOnceForTheWholeBatch) {

@@ -15,6 +15,7 @@
 #include "qt_alarm_notice.h"
 #include "qt_application.h"
 #include "qt_display_reach.h"
+#include "qt_display_socket.h"
 #include "qt_event_wait.h"
 #include "qt_fonts.h"
 #include "qt_icons.h"
@@ -115,6 +116,7 @@ void EnsureApplication() {
   // QApplication keeps references to argc and argv for its whole life.
   g_app = new QApplication(g_argc, g_argv);
   ReleaseDisplayProbe();
+  WidenDisplaySendBuffer();
   g_app->setQuitOnLastWindowClosed(false);
   // One light palette for every window: the panels paint their stored colours on it, and a
   // dark desktop theme must not turn the dialogs dark beside them. The style's standard

@@ -4,9 +4,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainterPath>
 #include <QStringList>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -123,21 +125,47 @@ void DrawTextLayout(QPainter& painter, const TextLayout& layout) {
     painter.drawText(line.row, int(layout.horizontal | Qt::AlignTop | Qt::TextSingleLine), line.text);
 }
 
-QRegion TextLayoutArea(const QFont& font, const TextLayout& layout) {
-  const QFontMetrics metrics(font);
+std::vector<DrawnGlyph> DrawnGlyphs(const QFont& font, const TextLayout& layout) {
   // Glyphs may reach past their advance (bearings, italics): their ink is measured; the
   // outlines of a made-up bold widen it, antialiasing adds a pixel.
   const int margin = 2 + int(std::ceil(layout.emboldening));
-  QRegion region;
+  QTextOption oneLine;
+  oneLine.setWrapMode(QTextOption::NoWrap);
+  std::vector<DrawnGlyph> glyphs;
   for (const TextLayout::Line& line : layout.lines) {
-    const int x = LineLeft(line.row, line.width, layout.horizontal);
-    const QRect ink = metrics.boundingRect(line.text);
-    const int left = std::min(x, x + ink.left()), right = std::max(x + line.width, x + ink.right() + 1);
-    const int top = std::min(line.row.top(), line.row.top() + metrics.ascent() + ink.top());
-    const int bottom = std::max(line.row.bottom() + 1, line.row.top() + metrics.ascent() + ink.bottom() + 1);
-    region += QRect(left - margin, top - margin, right - left + 2 * margin, bottom - top + 2 * margin);
+    // Shaped as drawText shapes it: the same engine places the same glyphs.
+    QTextLayout shaped(line.text, font);
+    shaped.setTextOption(oneLine);
+    shaped.beginLayout();
+    shaped.createLine();
+    shaped.endLayout();
+    const QPointF origin(LineLeft(line.row, line.width, layout.horizontal), line.row.top());
+    for (const QGlyphRun& run : shaped.glyphRuns()) {
+      const QRawFont raw = run.rawFont();
+      const QList<quint32> indexes = run.glyphIndexes();
+      const QList<QPointF> positions = run.positions();
+      for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+        const QPointF at = origin + positions[i];
+        const QRect area = raw.boundingRect(indexes[i]).translated(at).toAlignedRect();
+        glyphs.push_back({raw, indexes[i], at, area.adjusted(-margin, -margin, margin, margin)});
+      }
+    }
   }
-  return region;
+  return glyphs;
+}
+
+QRegion ChangedGlyphArea(const std::vector<DrawnGlyph>& before, const std::vector<DrawnGlyph>& after) {
+  const auto drawnAlike = [](const DrawnGlyph& a, const DrawnGlyph& b) {
+    return a.index == b.index && a.position == b.position && a.font == b.font;
+  };
+  const auto unmatched = [&](const std::vector<DrawnGlyph>& these, const std::vector<DrawnGlyph>& others) {
+    QRegion area;
+    for (const DrawnGlyph& glyph : these)
+      if (std::none_of(others.begin(), others.end(), [&](const DrawnGlyph& o) { return drawnAlike(glyph, o); }))
+        area += glyph.area;
+    return area;
+  };
+  return unmatched(before, after) + unmatched(after, before);
 }
 
 void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,

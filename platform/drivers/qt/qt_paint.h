@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QRegion>
 #include <QString>
 #include <optional>
@@ -48,9 +49,19 @@ TextLayout LayOutTextLines(const QFont& font, const QRect& area, const QString& 
                            bool centreVertically, DWORD staticStyle = SS_LEFTNOWORDWRAP);
 // Draws a layout in the painter's pen; the painter's font is the layout's.
 void DrawTextLayout(QPainter& painter, const TextLayout& layout);
-// Every pixel drawing the layout can touch: what must be repainted when the text changes,
-// the rest of the control staying as it was.
-QRegion TextLayoutArea(const QFont& font, const TextLayout& layout);
+// One glyph as a layout draws it: which, in which font, where, and every pixel it can touch.
+struct DrawnGlyph {
+  QRawFont font;
+  quint32 index = 0;
+  QPointF position;
+  QRect area;
+};
+// The glyphs drawing the layout paints.
+std::vector<DrawnGlyph> DrawnGlyphs(const QFont& font, const TextLayout& layout);
+// What must be repainted when one drawing of a text replaces another, the rest of the
+// control staying as it was: the glyphs that one draws and the other does not draw alike
+// (the seconds' last digit, most seconds).
+QRegion ChangedGlyphArea(const std::vector<DrawnGlyph>& before, const std::vector<DrawnGlyph>& after);
 // LayOutTextLines in the painter's font, drawn at once.
 void DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
                    Qt::Alignment horizontal, bool centreVertically,

@@ -11,7 +11,7 @@ namespace {
 
 struct Pending {
   QPointer<QWidget> window;
-  QRect rect;  // in the window's coordinates
+  QRegion area;  // in the window's coordinates
 };
 
 std::vector<Pending>& PendingRepaints() {
@@ -23,26 +23,26 @@ void RepaintPending() {
   std::vector<Pending> pending;
   pending.swap(PendingRepaints());
   for (const Pending& p : pending)
-    if (p.window) p.window->update(p.rect);
+    if (p.window) p.window->update(p.area);
 }
 
 }  // namespace
 
 void RepaintTogether(QWidget* widget, const QRegion& area) {
-  const QRect inside = area.boundingRect() & widget->rect();
+  const QRegion inside = area & widget->rect();
   if (inside.isEmpty()) return;
   QWidget* window = widget->window();
-  const QRect rect(widget->mapTo(window, inside.topLeft()), inside.size());
+  const QRegion inWindow = inside.translated(widget->mapTo(window, QPoint(0, 0)));
   std::vector<Pending>& pending = PendingRepaints();
   // Run once the core has handled its event: every change of that event is asked for by then.
   if (pending.empty()) QTimer::singleShot(0, RepaintPending);
   for (Pending& p : pending) {
     if (p.window == window) {
-      p.rect |= rect;
+      p.area |= inWindow;
       return;
     }
   }
-  pending.push_back({window, rect});
+  pending.push_back({window, inWindow});
 }
 
 }  // namespace ce::qt

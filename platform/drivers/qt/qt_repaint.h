@@ -7,8 +7,9 @@
 namespace ce::qt {
 
 // Repaints `area` of `widget` (its own coordinates) together with every other area asked
-// for before the event loop next runs: one rectangle of each top-level window, so a tick
-// that sets the time of every channel sends one image to the window system, not one a text.
+// for before the event loop next runs: one paint and one flush of each top-level window
+// for a tick that sets the time of every channel, covering the areas asked for and nothing
+// between them (every pixel repainted also goes to the window system).
 void RepaintTogether(QWidget* widget, const QRegion& area);
 
 }  // namespace ce::qt

@@ -42,10 +42,10 @@ StaticTextView::KeptLayout& StaticTextView::LayoutOf(const QString& text) {
   return *it;
 }
 
-const QRegion& StaticTextView::AreaOf(const QString& text) {
+const std::vector<DrawnGlyph>& StaticTextView::GlyphsOf(const QString& text) {
   KeptLayout& kept = LayoutOf(text);
-  if (!kept.area) kept.area = TextLayoutArea(font(), kept.layout);
-  return *kept.area;
+  if (!kept.glyphs) kept.glyphs = DrawnGlyphs(font(), kept.layout);
+  return *kept.glyphs;
 }
 
 void StaticTextView::ShowState(const WindowInfo& info) {
@@ -56,11 +56,11 @@ void StaticTextView::ShowState(const WindowInfo& info) {
     style_ = info.style;
     update();
   } else if (text != text_) {
-    // Only the old and the new text's pixels change (the seconds each second): repainting
-    // the whole control would also repaint the neighbours it overlaps. The texts a tick sets
-    // are repainted together, one image for all of them.
-    const QRegion shown = AreaOf(text_);
-    RepaintTogether(this, shown + AreaOf(text));
+    // Only the glyphs that change are repainted (the seconds' last digit, most seconds):
+    // repainting the whole control would also repaint the neighbours it overlaps, and every
+    // pixel repainted goes to the display. The texts a tick sets are repainted together.
+    const std::vector<DrawnGlyph> shown = GlyphsOf(text_);
+    RepaintTogether(this, ChangedGlyphArea(shown, GlyphsOf(text)));
     text_ = text;
   }
 }

@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "qt_control_view.h"
 #include "qt_paint.h"
@@ -28,10 +29,10 @@ class StaticTextView : public QWidget, public ControlView {
   // seconds label cycles through sixty texts, and laying one out was most of its repaint.
   struct KeptLayout {
     TextLayout layout;
-    std::optional<QRegion> area;  // measured only for a text change, never for a paint
+    std::optional<std::vector<DrawnGlyph>> glyphs;  // shaped only for a text change, never for a paint
   };
   KeptLayout& LayoutOf(const QString& text);
-  const QRegion& AreaOf(const QString& text);
+  const std::vector<DrawnGlyph>& GlyphsOf(const QString& text);
 
   QString text_;
   DWORD style_ = 0;
