@@ -28,7 +28,7 @@ std::chrono::steady_clock::time_point g_connectDeadline;
 // without libpulse: every call then finds no server.
 pa_threaded_mainloop* Loop() {
   static pa_threaded_mainloop* loop = [] {
-    if (!PulseLoaded()) return static_cast<pa_threaded_mainloop*>(nullptr);
+    if (!SoundLibrariesLoaded()) return static_cast<pa_threaded_mainloop*>(nullptr);
     pa_threaded_mainloop* l = lib::pa_threaded_mainloop_new();
     if (l && lib::pa_threaded_mainloop_start(l) < 0) {
       lib::pa_threaded_mainloop_free(l);

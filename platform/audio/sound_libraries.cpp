@@ -17,10 +17,11 @@ CE_SNDFILE_CALLS(CE_DEFINE_SOUND_CALL)
 
 namespace {
 
-// dlerror's text names the library (and the missing call); `lost` says what goes with it.
-bool SayNotLoaded(const char* lost) {
+// dlerror's text names the library (and the call it lacks).
+bool SayNotLoaded() {
   const char* why = dlerror();
-  std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, lost, why ? why : "cannot be loaded");
+  std::fprintf(stderr, "%s: no sound and no volume: %s\n", program_invocation_short_name,
+               why ? why : "a sound library cannot be loaded");
   std::fflush(stderr);
   return false;
 }
@@ -31,43 +32,30 @@ bool Resolve(void* library, const char* name, Call& call) {
   return call != nullptr;
 }
 
-// Never unloaded: the mainloop thread and the open files live as long as the process.
 #define CE_RESOLVE_SOUND_CALL(name) \
-  if (!Resolve(library, #name, lib::name)) return SayNotLoaded(lost);
+  if (!Resolve(library, #name, lib::name)) return SayNotLoaded();
 
-bool LoadPulse() {
-  const char* lost = "no sound and no volume";
-  void* library = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (!library) return SayNotLoaded(lost);
-  CE_PULSE_CALLS(CE_RESOLVE_SOUND_CALL)
-  return true;
-}
-
-bool LoadSndfile() {
-  const char* lost = "no sound";
+// Never unloaded: the mainloop thread and the open files live as long as the process.
+// libsndfile first: libpulse's own common library needs it too, so without it neither the
+// sound nor the volume can work, and the line names libsndfile rather than libpulse.
+bool LoadBoth() {
   void* library = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (!library) return SayNotLoaded(lost);
+  if (!library) return SayNotLoaded();
   CE_SNDFILE_CALLS(CE_RESOLVE_SOUND_CALL)
+  library = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return SayNotLoaded();
+  CE_PULSE_CALLS(CE_RESOLVE_SOUND_CALL)
   return true;
 }
 
 #undef CE_RESOLVE_SOUND_CALL
 
-struct Loaded {
-  bool pulse;
-  bool sndfile;
-};
-
-// A function-local static: its first caller loads, any other thread waits for that.
-const Loaded& Load() {
-  static const Loaded loaded{LoadPulse(), LoadSndfile()};
-  return loaded;
-}
-
 }  // namespace
 
-bool PulseLoaded() { return Load().pulse; }
-
-bool SndfileLoaded() { return Load().sndfile; }
+// A function-local static: its first caller loads, any other thread waits for that.
+bool SoundLibrariesLoaded() {
+  static const bool loaded = LoadBoth();
+  return loaded;
+}
 
 }  // namespace ce::audio

@@ -9,12 +9,11 @@
 
 namespace ce::audio {
 
-// Loads both libraries the first time either is asked for; a caller that comes while the
+// Loads both libraries the first time they are asked for; a caller that comes while the
 // load is under way on another thread waits for it, so they are never loaded twice. False
-// for a library that could not be loaded or lacks a call (said once on standard error):
-// the calls that need it then fail as they do with no sound server.
-bool PulseLoaded();
-bool SndfileLoaded();
+// when either could not be loaded or lacks a call (said once on standard error): every
+// sound and volume call then fails as it does with no sound server.
+bool SoundLibrariesLoaded();
 
 #define CE_PULSE_CALLS(X)                                                                                    \
   X(pa_channel_map_init_extend) X(pa_context_connect) X(pa_context_disconnect) X(pa_context_get_sink_info_by_name) \

@@ -355,7 +355,8 @@ BOOL PlaySound(LPCWSTR file, UINT flags) {
     StopCurrentLocked();
     return TRUE;
   }
-  if (!SndfileLoaded()) return FALSE;
+  // Without the libraries no sound can be heard: nothing is opened or said about the file.
+  if (!SoundLibrariesLoaded()) return FALSE;
   // The file is opened before taking the lock: the mainloop keeps feeding the current
   // sound meanwhile.
   Playback* p = OpenSound(file);
