@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include "sound_libraries.h"
+
 namespace ce::audio {
 namespace {
 
@@ -22,12 +24,14 @@ pa_context* g_context = nullptr;
 // When the connect under way (g_context not yet ready) is given up.
 std::chrono::steady_clock::time_point g_connectDeadline;
 
-// Created once and never freed: the mainloop thread lives as long as the process.
+// Created once and never freed: the mainloop thread lives as long as the process. None
+// without libpulse: every call then finds no server.
 pa_threaded_mainloop* Loop() {
   static pa_threaded_mainloop* loop = [] {
-    pa_threaded_mainloop* l = pa_threaded_mainloop_new();
-    if (l && pa_threaded_mainloop_start(l) < 0) {
-      pa_threaded_mainloop_free(l);
+    if (!SoundLibrariesLoaded()) return static_cast<pa_threaded_mainloop*>(nullptr);
+    pa_threaded_mainloop* l = lib::pa_threaded_mainloop_new();
+    if (l && lib::pa_threaded_mainloop_start(l) < 0) {
+      lib::pa_threaded_mainloop_free(l);
       l = nullptr;
     }
     g_loop = l;
@@ -40,14 +44,14 @@ void OnContextState(pa_context*, void*) { SignalWaiters(); }
 
 void DropContext() {
   if (!g_context) return;
-  pa_context_set_state_callback(g_context, nullptr, nullptr);
-  pa_context_disconnect(g_context);
-  pa_context_unref(g_context);
+  lib::pa_context_set_state_callback(g_context, nullptr, nullptr);
+  lib::pa_context_disconnect(g_context);
+  lib::pa_context_unref(g_context);
   g_context = nullptr;
 }
 
 bool Settled() {
-  pa_context_state_t state = pa_context_get_state(g_context);
+  pa_context_state_t state = lib::pa_context_get_state(g_context);
   return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
 }
 
@@ -60,10 +64,10 @@ bool Connecting() {
 // could be begun.
 bool BeginConnect() {
   DropContext();
-  g_context = pa_context_new(pa_threaded_mainloop_get_api(g_loop), program_invocation_short_name);
+  g_context = lib::pa_context_new(lib::pa_threaded_mainloop_get_api(g_loop), program_invocation_short_name);
   if (!g_context) return false;
-  pa_context_set_state_callback(g_context, OnContextState, nullptr);
-  if (pa_context_connect(g_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+  lib::pa_context_set_state_callback(g_context, OnContextState, nullptr);
+  if (lib::pa_context_connect(g_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
     DropContext();
     return false;
   }
@@ -85,15 +89,15 @@ void OnDeferred(pa_mainloop_api* api, pa_time_event* event, const struct timeval
 }  // namespace
 
 void SignalWaiters() {
-  if (g_loop) pa_threaded_mainloop_signal(g_loop, 0);
+  if (g_loop) lib::pa_threaded_mainloop_signal(g_loop, 0);
 }
 
 PulseLock::PulseLock() {
-  if (Loop()) pa_threaded_mainloop_lock(g_loop);
+  if (Loop()) lib::pa_threaded_mainloop_lock(g_loop);
 }
 
 PulseLock::~PulseLock() {
-  if (g_loop) pa_threaded_mainloop_unlock(g_loop);
+  if (g_loop) lib::pa_threaded_mainloop_unlock(g_loop);
 }
 
 bool PulseLock::WaitFor(const std::function<bool()>& done, int timeout_ms) {
@@ -102,27 +106,27 @@ bool PulseLock::WaitFor(const std::function<bool()>& done, int timeout_ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (!done()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    pa_threaded_mainloop_unlock(g_loop);
+    lib::pa_threaded_mainloop_unlock(g_loop);
     struct timespec pause = {0, 2 * 1000 * 1000};
     while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
     }
-    pa_threaded_mainloop_lock(g_loop);
+    lib::pa_threaded_mainloop_lock(g_loop);
   }
   return true;
 }
 
 bool PulseLock::Finish(pa_operation* op, int timeout_ms) {
   if (!op) return false;
-  const bool done = WaitFor([op] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; }, timeout_ms);
-  if (!done) pa_operation_cancel(op);
-  const bool ok = done && pa_operation_get_state(op) == PA_OPERATION_DONE;
-  pa_operation_unref(op);
+  const bool done = WaitFor([op] { return lib::pa_operation_get_state(op) != PA_OPERATION_RUNNING; }, timeout_ms);
+  if (!done) lib::pa_operation_cancel(op);
+  const bool ok = done && lib::pa_operation_get_state(op) == PA_OPERATION_DONE;
+  lib::pa_operation_unref(op);
   return ok;
 }
 
 pa_context* PulseLock::Context() {
   if (!g_loop) return nullptr;
-  if (g_context && pa_context_get_state(g_context) == PA_CONTEXT_READY) return g_context;
+  if (g_context && lib::pa_context_get_state(g_context) == PA_CONTEXT_READY) return g_context;
   if (std::chrono::steady_clock::now() < g_noRetryBefore) return nullptr;
   // A context that failed (server gone or restarted) is replaced by a new attempt; one
   // begun in the background is waited for, within what is left of its bound.
@@ -134,7 +138,7 @@ pa_context* PulseLock::Context() {
     DropContext();
     return nullptr;
   }
-  if (pa_context_get_state(g_context) != PA_CONTEXT_READY) {
+  if (lib::pa_context_get_state(g_context) != PA_CONTEXT_READY) {
     DropContext();
     return nullptr;
   }
@@ -142,7 +146,7 @@ pa_context* PulseLock::Context() {
 }
 
 pa_context* ReadyContext() {
-  return g_context && pa_context_get_state(g_context) == PA_CONTEXT_READY ? g_context : nullptr;
+  return g_context && lib::pa_context_get_state(g_context) == PA_CONTEXT_READY ? g_context : nullptr;
 }
 
 void ConnectInBackground() {
@@ -151,8 +155,8 @@ void ConnectInBackground() {
 }
 
 void ConnectAhead() {
-  // Starting the mainloop and a new context reads the client's configuration: none of that
-  // on the caller's (the UI's) thread either.
+  // Loading the sound libraries, starting the mainloop and a new context (which reads the
+  // client's configuration): none of that on the caller's (the UI's) thread.
   std::thread([] {
     PulseLock lock;
     ConnectInBackground();
@@ -161,10 +165,10 @@ void ConnectAhead() {
 
 void RunAfter(int ms, void (*run)()) {
   if (!g_loop) return;
-  pa_mainloop_api* api = pa_threaded_mainloop_get_api(g_loop);
+  pa_mainloop_api* api = lib::pa_threaded_mainloop_get_api(g_loop);
   // The mainloop takes the wall-clock time as a delay from now, on its monotonic clock.
   struct timeval when;
-  pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(ms) * PA_USEC_PER_MSEC);
+  lib::pa_timeval_add(lib::pa_gettimeofday(&when), static_cast<pa_usec_t>(ms) * PA_USEC_PER_MSEC);
   auto* deferred = new Deferred{run};
   if (!api->time_new(api, &when, OnDeferred, deferred)) delete deferred;
 }

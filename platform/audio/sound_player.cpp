@@ -5,7 +5,6 @@
 // (restarted, or its sink removed) is played again as soon as a server and sink take it,
 // at the volume the program set; after 5 s without one that is said.
 #include <fcntl.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +20,7 @@
 #include "cestring.h"
 #include "private_files.h"
 #include "pulse_connection.h"
+#include "sound_libraries.h"
 #include "sound_outage.h"
 #include "sound_player.h"
 #include "wave_volume.h"
@@ -84,14 +84,14 @@ size_t ReadFrames(Playback& p, float* out, size_t frames) {
   size_t filled = 0;
   bool rewound = false;
   while (filled < frames) {
-    sf_count_t got = sf_readf_float(p.file, out + filled * p.info.channels, static_cast<sf_count_t>(frames - filled));
+    sf_count_t got = lib::sf_readf_float(p.file, out + filled * p.info.channels, static_cast<sf_count_t>(frames - filled));
     if (got > 0) {
       filled += static_cast<size_t>(got);
       rewound = false;
       continue;
     }
     // Nothing read right after a rewind: the file holds no frames, so stop looping.
-    if (!p.loop || rewound || sf_seek(p.file, 0, SEEK_SET) < 0) break;
+    if (!p.loop || rewound || lib::sf_seek(p.file, 0, SEEK_SET) < 0) break;
     rewound = true;
   }
   return filled;
@@ -109,23 +109,23 @@ void OnWritable(pa_stream* stream, size_t bytes, void* userdata) {
   while (bytes >= frameBytes && !p->reachedEnd) {
     void* data = nullptr;
     size_t size = bytes;
-    if (pa_stream_begin_write(stream, &data, &size) < 0 || !data) return;
+    if (lib::pa_stream_begin_write(stream, &data, &size) < 0 || !data) return;
     size_t frames = std::min(size, bytes) / frameBytes;
     if (frames == 0) {
-      pa_stream_cancel_write(stream);
+      lib::pa_stream_cancel_write(stream);
       return;
     }
     size_t filled = ReadFrames(*p, static_cast<float*>(data), frames);
     if (filled > 0)
-      pa_stream_write(stream, data, filled * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+      lib::pa_stream_write(stream, data, filled * frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
     else
-      pa_stream_cancel_write(stream);
+      lib::pa_stream_cancel_write(stream);
     bytes -= std::min(bytes, frames * frameBytes);
     if (filled < frames) {
       p->reachedEnd = true;
       // A sound shorter than the start-up buffer would otherwise wait for more data.
-      if (pa_operation* op = pa_stream_trigger(stream, nullptr, nullptr)) pa_operation_unref(op);
-      p->drain = pa_stream_drain(stream, OnDrained, p);
+      if (pa_operation* op = lib::pa_stream_trigger(stream, nullptr, nullptr)) lib::pa_operation_unref(op);
+      p->drain = lib::pa_stream_drain(stream, OnDrained, p);
       if (!p->drain) p->finished = true;
     }
   }
@@ -133,7 +133,7 @@ void OnWritable(pa_stream* stream, size_t bytes, void* userdata) {
 
 void OnStreamState(pa_stream* stream, void* userdata) {
   auto* p = static_cast<Playback*>(userdata);
-  pa_stream_state_t state = pa_stream_get_state(stream);
+  pa_stream_state_t state = lib::pa_stream_get_state(stream);
   if (state == PA_STREAM_READY && p->lost) {
     p->lost = p->failed = false;
     if (p->told) {
@@ -155,20 +155,20 @@ void OnStreamState(pa_stream* stream, void* userdata) {
 void DropStream(Playback* p) {
   if (!p->stream) return;
   if (p->drain) {
-    pa_operation_cancel(p->drain);
-    pa_operation_unref(p->drain);
+    lib::pa_operation_cancel(p->drain);
+    lib::pa_operation_unref(p->drain);
     p->drain = nullptr;
   }
-  pa_stream_set_write_callback(p->stream, nullptr, nullptr);
-  pa_stream_set_state_callback(p->stream, nullptr, nullptr);
-  pa_stream_disconnect(p->stream);
-  pa_stream_unref(p->stream);
+  lib::pa_stream_set_write_callback(p->stream, nullptr, nullptr);
+  lib::pa_stream_set_state_callback(p->stream, nullptr, nullptr);
+  lib::pa_stream_disconnect(p->stream);
+  lib::pa_stream_unref(p->stream);
   p->stream = nullptr;
 }
 
 void Release(Playback* p) {
   DropStream(p);
-  if (p->file) sf_close(p->file);
+  if (p->file) lib::sf_close(p->file);
   delete p;
 }
 
@@ -200,9 +200,9 @@ Playback* OpenSound(LPCWSTR devicePath) {
     return nullptr;
   }
   auto* p = new Playback;
-  p->file = sf_open_fd(fd, SFM_READ, &p->info, SF_TRUE);
+  p->file = lib::sf_open_fd(fd, SFM_READ, &p->info, SF_TRUE);
   if (!p->file) {
-    ReportUnplayable(devicePath, host, sf_strerror(nullptr));
+    ReportUnplayable(devicePath, host, lib::sf_strerror(nullptr));
     Release(p);
     return nullptr;
   }
@@ -261,7 +261,7 @@ Playback* OpenBuiltInTone(LPCWSTR devicePath) {
   p->info.channels = 1;
   p->info.samplerate = tones::kToneRate;
   static SF_VIRTUAL_IO io = {MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
-  p->file = sf_open_virtual(&io, SFM_READ, &p->info, &p->memory);
+  p->file = lib::sf_open_virtual(&io, SFM_READ, &p->info, &p->memory);
   if (!p->file) {
     Release(p);
     return nullptr;
@@ -274,28 +274,28 @@ bool ConnectStream(pa_context* context, Playback* p) {
   pa_sample_spec sampleSpec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(p->info.samplerate),
                       static_cast<uint8_t>(p->info.channels)};
   pa_channel_map map;
-  if (!pa_channel_map_init_extend(&map, sampleSpec.channels, PA_CHANNEL_MAP_WAVEEX)) return false;
-  p->stream = pa_stream_new(context, "alarm", &sampleSpec, &map);
+  if (!lib::pa_channel_map_init_extend(&map, sampleSpec.channels, PA_CHANNEL_MAP_WAVEEX)) return false;
+  p->stream = lib::pa_stream_new(context, "alarm", &sampleSpec, &map);
   if (!p->stream) return false;
-  pa_stream_set_state_callback(p->stream, OnStreamState, p);
-  pa_stream_set_write_callback(p->stream, OnWritable, p);
+  lib::pa_stream_set_state_callback(p->stream, OnStreamState, p);
+  lib::pa_stream_set_write_callback(p->stream, OnWritable, p);
   // A short buffer: a stop or a replacement is heard at once.
   pa_buffer_attr attr;
   attr.maxlength = static_cast<uint32_t>(-1);
-  attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(100 * 1000, &sampleSpec));
+  attr.tlength = static_cast<uint32_t>(lib::pa_usec_to_bytes(100 * 1000, &sampleSpec));
   attr.prebuf = static_cast<uint32_t>(-1);
   attr.minreq = static_cast<uint32_t>(-1);
   attr.fragsize = static_cast<uint32_t>(-1);
-  return pa_stream_connect_playback(p->stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) >= 0;
+  return lib::pa_stream_connect_playback(p->stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) >= 0;
 }
 
 bool StartStream(PulseLock& lock, pa_context* context, Playback* p) {
   if (!ConnectStream(context, p)) return false;
   auto started = [p] {
-    pa_stream_state_t state = pa_stream_get_state(p->stream);
+    pa_stream_state_t state = lib::pa_stream_get_state(p->stream);
     return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
   };
-  return lock.WaitFor(started, kStreamStartTimeoutMs) && pa_stream_get_state(p->stream) == PA_STREAM_READY;
+  return lock.WaitFor(started, kStreamStartTimeoutMs) && lib::pa_stream_get_state(p->stream) == PA_STREAM_READY;
 }
 
 // The default sink's answer to a lost loop's query: the program's volume is set on it,
@@ -332,19 +332,19 @@ void ResumeTick() {
   if (now < p->pendingUntil) return;
   // A step that did not finish in time is given up: its late answer is not taken.
   p->query = 0;
-  if (p->stream && pa_stream_get_state(p->stream) != PA_STREAM_READY) DropStream(p);
+  if (p->stream && lib::pa_stream_get_state(p->stream) != PA_STREAM_READY) DropStream(p);
   if (!context) {
     ConnectInBackground();
     return;
   }
   p->query = ++g_lastQuery;
-  pa_operation* op = pa_context_get_sink_info_by_name(context, "@DEFAULT_SINK@", OnResumeSink,
+  pa_operation* op = lib::pa_context_get_sink_info_by_name(context, "@DEFAULT_SINK@", OnResumeSink,
                                                       reinterpret_cast<void*>(static_cast<uintptr_t>(p->query)));
   if (!op) {
     p->query = 0;
     return;
   }
-  pa_operation_unref(op);
+  lib::pa_operation_unref(op);
   p->pendingUntil = now + std::chrono::milliseconds(kStreamStartTimeoutMs);
 }
 
@@ -355,6 +355,8 @@ BOOL PlaySound(LPCWSTR file, UINT flags) {
     StopCurrentLocked();
     return TRUE;
   }
+  // Without the libraries no sound can be heard: nothing is opened or said about the file.
+  if (!SoundLibrariesLoaded()) return FALSE;
   // The file is opened before taking the lock: the mainloop keeps feeding the current
   // sound meanwhile.
   Playback* p = OpenSound(file);

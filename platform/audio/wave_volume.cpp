@@ -4,6 +4,7 @@
 
 #include "audio_services.h"
 #include "pulse_connection.h"
+#include "sound_libraries.h"
 #include "sound_player.h"
 #include "volume_mapping.h"
 
@@ -63,7 +64,7 @@ void OnSuccess(pa_context*, int, void*) { SignalWaiters(); }
 MMRESULT ReadDefaultSink(PulseLock& lock, SinkVolume& sink) {
   pa_context* context = lock.Context();
   if (!context) return MMSYSERR_NODRIVER;
-  if (!lock.Finish(pa_context_get_sink_info_by_name(context, "@DEFAULT_SINK@", OnSinkInfo, &sink), kVolumeTimeoutMs) ||
+  if (!lock.Finish(lib::pa_context_get_sink_info_by_name(context, "@DEFAULT_SINK@", OnSinkInfo, &sink), kVolumeTimeoutMs) ||
       !sink.found || sink.volume.channels == 0)
     return MMSYSERR_ERROR;
   return MMSYSERR_NOERROR;
@@ -155,7 +156,7 @@ MMRESULT SetVolume(DWORD volume) {
   pa_context* context = lock.Context();
   if (!context) return MMSYSERR_NODRIVER;
   // A refused request gives no operation at all; Finish reports it as a failure.
-  if (!lock.Finish(pa_context_set_sink_volume_by_name(context, sink.name.c_str(), &wanted, OnSuccess, nullptr),
+  if (!lock.Finish(lib::pa_context_set_sink_volume_by_name(context, sink.name.c_str(), &wanted, OnSuccess, nullptr),
                    kVolumeTimeoutMs))
     return MMSYSERR_ERROR;
   return MMSYSERR_NOERROR;
@@ -167,8 +168,8 @@ void ApplyProgramVolume(pa_context* context, const pa_sink_info& info) {
   if (!g_programVolume || info.volume.channels == 0) return;
   SinkVolume sink{true, info.name, info.volume, info.channel_map};
   pa_cvolume wanted = VolumeFor(sink, *g_programVolume);
-  if (pa_operation* op = pa_context_set_sink_volume_by_name(context, info.name, &wanted, nullptr, nullptr))
-    pa_operation_unref(op);
+  if (pa_operation* op = lib::pa_context_set_sink_volume_by_name(context, info.name, &wanted, nullptr, nullptr))
+    lib::pa_operation_unref(op);
 }
 
 void FillWaveVolume(ServiceOps& services) {
