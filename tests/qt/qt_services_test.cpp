@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -36,6 +37,19 @@ void AnswerWhenShown(std::function<void(Dialog*)> answer) {
     }
   });
   timer->start(5);
+}
+
+// Opens `name` in the dialog's folder as a person does: typed into the name field. Not
+// selectFile: it leaves the field as it is while the field has the focus, which the field
+// takes when the window becomes active, before or after the poll finds the dialog. A
+// chooser that stays open fails here instead of leaving its caller waiting for ever.
+void OpenTypedName(QFileDialog* dialog, const QString& name) {
+  auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (field) field->setText(name);
+  static_cast<QDialog*>(dialog)->accept();  // its Open button
+  if (!dialog->isVisible()) return;
+  ADD_FAILURE() << "the chooser stayed open on \"" << name.toStdString() << "\"";
+  dialog->reject();
 }
 
 // A file-open record for `owner` answering into `file` (`maxFile` characters).
@@ -156,8 +170,7 @@ TEST_F(QtServices, FileChooserStartsInTheDeviceFolderAndReturnsTheDevicePath) {
       width = dialog->width();
       fontPixels = dialog->font().pixelSize();
       if (!c.accept) return dialog->reject();
-      dialog->selectFile(QStringLiteral("wake.wav"));
-      static_cast<QDialog*>(dialog)->accept();
+      OpenTypedName(dialog, QStringLiteral("wake.wav"));
     });
     BOOL result = ce::Services().open_file_name(&ofn);
     EXPECT_EQ(result, c.expected);
@@ -230,18 +243,16 @@ TEST_F(QtServices, AFileTheDeviceCannotNameIsRefusedWithAMessageAndTheChooserCom
     ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST;
     QString message;
     int choosers = 0;
-    const QString chosen = QString::fromStdString(c.chosen.string());
     std::function<void(QFileDialog*)> answer = [&](QFileDialog* dialog) {
       // The first time a file the device cannot take; the second time the person gives up.
       if (++choosers > 1) return dialog->reject();
       dialog->setDirectory(QString::fromStdString(c.chosen.parent_path().string()));
-      dialog->selectFile(chosen);
       AnswerWhenShown<QMessageBox>([&](QMessageBox* box) {
         message = box->text();
         AnswerWhenShown<QFileDialog>(answer);
         box->accept();
       });
-      static_cast<QDialog*>(dialog)->accept();
+      OpenTypedName(dialog, QString::fromStdString(c.chosen.filename().string()));
     };
     AnswerWhenShown<QFileDialog>(answer);
     EXPECT_EQ(ce::Services().open_file_name(&ofn), FALSE);
