@@ -10,10 +10,13 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QPainter>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <utility>
 #include <vector>
+
+#include <memory>
 
 #include "aygshell.h"
 
@@ -494,6 +497,27 @@ TEST_F(QtView, ComboArrowAndFrameFollowTheScaleAndTheListIsAsWideAsItsLongestIte
   EXPECT_GT(list->view()->width(), list->width());
   EXPECT_GE(list->view()->viewport()->width(), list->view()->sizeHintForColumn(0));
   list->hidePopup();
+}
+
+// The handheld's combo geometry is the application style's, for our boxes only: a
+// chooser's box (a plain QComboBox) is drawn as the desktop style draws it.
+TEST_F(QtView, AChoosersComboBoxKeepsTheDesktopStylesArrow) {
+  ce::qt::SetScaleForTesting(2.0);
+  QComboBox chooserBox;
+  chooserBox.setEditable(true);
+  chooserBox.resize(120, 30);
+  QStyleOptionComboBox option;
+  option.initFrom(&chooserBox);
+  option.editable = true;
+  std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  for (QStyle::SubControl part : {QStyle::SC_ComboBoxArrow, QStyle::SC_ComboBoxEditField}) {
+    SCOPED_TRACE(int(part));
+    EXPECT_EQ(chooserBox.style()->subControlRect(QStyle::CC_ComboBox, &option, part, &chooserBox),
+              desktop->subControlRect(QStyle::CC_ComboBox, &option, part, &chooserBox));
+  }
+  EXPECT_EQ(chooserBox.style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, &option, &chooserBox),
+            desktop->pixelMetric(QStyle::PM_ComboBoxFrameWidth, &option, &chooserBox));
+  ce::qt::SetScaleForTesting(1);
 }
 
 TEST(QtScale, TheDefaultIsTheLargestQuarterStepAtWhichTheFrameFits) {

@@ -1,7 +1,7 @@
 // Looking for the display server before Qt does: Qt aborts when it cannot connect.
 #include "qt_display_reach.h"
 
-#include <X11/Xlib.h>
+#include <xcb/xcb.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -18,12 +18,21 @@ std::string Variable(const char* name) {
 }
 
 // Kept open until Qt has its own connection: an X server whose last client leaves resets
-// itself, and Qt's connection would meet the server in the middle of that.
-Display* g_probe = nullptr;
+// itself, and Qt's connection would meet the server in the middle of that. The setup
+// handshake alone makes us a client the server counts; Xlib's own start (extensions,
+// keyboard, locale) would only lengthen the start.
+xcb_connection_t* g_probe = nullptr;
 
 bool XServerAnswers() {
   if (Variable("DISPLAY").empty()) return false;
-  if (!g_probe) g_probe = XOpenDisplay(nullptr);
+  if (!g_probe) {
+    g_probe = xcb_connect(nullptr, nullptr);
+    // A failed connection is an object too, to be freed; only a live one is kept.
+    if (xcb_connection_has_error(g_probe)) {
+      xcb_disconnect(g_probe);
+      g_probe = nullptr;
+    }
+  }
   return g_probe != nullptr;
 }
 
@@ -45,7 +54,7 @@ bool WaylandServerAnswers() {
 }  // namespace
 
 void ReleaseDisplayProbe() {
-  if (g_probe) XCloseDisplay(g_probe);
+  if (g_probe) xcb_disconnect(g_probe);
   g_probe = nullptr;
 }
 

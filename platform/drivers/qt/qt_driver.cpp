@@ -16,6 +16,7 @@
 #include "qt_application.h"
 #include "qt_display_reach.h"
 #include "qt_display_socket.h"
+#include "qt_edit_views.h"
 #include "qt_event_wait.h"
 #include "qt_fonts.h"
 #include "qt_icons.h"
@@ -121,7 +122,8 @@ void EnsureApplication() {
   // One light palette for every window: the panels paint their stored colours on it, and a
   // dark desktop theme must not turn the dialogs dark beside them. The style's standard
   // palette is the desktop theme's (dark under a dark GTK theme), so it is built here.
-  QApplication::setStyle(qt::MnemonicDrawingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+  QApplication::setStyle(
+      qt::WithHandheldCombos(qt::MnemonicDrawingStyle(QStyleFactory::create(QStringLiteral("Fusion")))));
   QApplication::setPalette(LightPalette());
   // When the display goes away Qt prints why once and ends the process with status 1.
   QString program = QFileInfo(QString::fromLocal8Bit(ProgramPath())).baseName().toLower();

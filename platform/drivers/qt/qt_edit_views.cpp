@@ -6,7 +6,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListView>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
@@ -25,23 +24,27 @@ int MaxLengthFor(int textLimit) { return textLimit > 0 ? textLimit : 32767; }
 // frame of the handheld's widths times the scale (the desktop style's own arrow keeps its
 // full width and leaves a small box no room for its text), and a list without an edit
 // field that drops down below itself like the others, not as a menu laid over the screen
-// around the current item.
+// around the current item. Part of the application's style, answering for our combo boxes
+// only (a chooser's keep the desktop's): a style of each box's own costs every box a
+// polish at its creation, a twelfth of a start's controls.
 class HandheldComboStyle : public QProxyStyle {
  public:
+  explicit HandheldComboStyle(QStyle* base) : QProxyStyle(base) {}
+
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* answer) const override {
-    if (hint == SH_ComboBox_Popup) return 0;
+    if (hint == SH_ComboBox_Popup && Ours(widget)) return 0;
     return QProxyStyle::styleHint(hint, option, widget, answer);
   }
 
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-    if (metric == PM_ComboBoxFrameWidth) return FrameWidth();
+    if (metric == PM_ComboBoxFrameWidth && Ours(widget)) return FrameWidth();
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
 
   QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                        const QWidget* widget) const override {
-    if (control != CC_ComboBox) return QProxyStyle::subControlRect(control, option, part, widget);
+    if (control != CC_ComboBox || !Ours(widget)) return QProxyStyle::subControlRect(control, option, part, widget);
     const QRect box = option->rect;
     const int frame = FrameWidth();
     const int arrow = std::min(ScaledPixels(kArrowHandheldPixels), box.width() / 2);
@@ -63,16 +66,8 @@ class HandheldComboStyle : public QProxyStyle {
  private:
   static constexpr int kArrowHandheldPixels = 11;
   static int FrameWidth() { return std::max(1, ScaledPixels(1)); }
+  static bool Ours(const QWidget* widget) { return dynamic_cast<const ComboView*>(widget) != nullptr; }
 };
-
-QStyle* HandheldCombo() {
-  static QPointer<QStyle> style;
-  if (!style) {
-    style = new HandheldComboStyle;
-    style->setParent(qApp);
-  }
-  return style;
-}
 
 // The caret of a field that has the focus but is not being edited (the panel's first
 // field after every start) stays still: a blinking one repaints the field twice a second
@@ -152,8 +147,9 @@ void EditView::ShowState(const WindowInfo& info) {
 
 bool EditView::TakeUncommittedText(std::u16string* text) { return TakeTyped(text); }
 
+QStyle* WithHandheldCombos(QStyle* base) { return new HandheldComboStyle(base); }
+
 ComboView::ComboView(HWND hwnd, bool withEdit, QWidget* parent) : QComboBox(parent), ControlView(hwnd) {
-  setStyle(HandheldCombo());
   // Long items are cut at the list's edge, not shortened with dots in their middle.
   view()->setTextElideMode(Qt::ElideNone);
   // Every item is a line of text in one font: one row's size serves for all (Qt measures

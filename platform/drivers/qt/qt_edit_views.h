@@ -44,6 +44,9 @@ class EditView : public TypingField, public ControlView {
   bool TakeUncommittedText(std::u16string* text) override;
 };
 
+// `base` with our combo boxes drawn and dropped down as the handheld's: the application's style.
+QStyle* WithHandheldCombos(QStyle* base);
+
 class ComboView : public QComboBox, public ControlView {
  public:
   ComboView(HWND hwnd, bool withEdit, QWidget* parent);
