@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "qt_mirror.h"
 #include "qt_mnemonics.h"
 #include "qt_services.h"
+#include "qt_window_views.h"
 
 namespace ce {
 namespace {
@@ -118,6 +120,9 @@ void EnsureApplication() {
   g_app = new QApplication(g_argc, g_argv);
   ReleaseDisplayProbe();
   WidenDisplaySendBuffer();
+  // A window that is never painted (started minimised, a compositor that holds it back)
+  // must not keep the start from its agreement with the run-at-time service.
+  QTimer::singleShot(kFirstFrameBoundMs, DoFirstFrameWork);
   g_app->setQuitOnLastWindowClosed(false);
   // One light palette for every window: the panels paint their stored colours on it, and a
   // dark desktop theme must not turn the dialogs dark beside them. The style's standard

@@ -17,6 +17,19 @@
 
 namespace ce::qt {
 
+namespace {
+bool g_firstFrameWorkDone = false;
+}  // namespace
+
+void DoFirstFrameWork() {
+  if (g_firstFrameWorkDone) return;
+  g_firstFrameWorkDone = true;
+  // The sound server is reached only now, so the start does not wait for it and the first
+  // sound does not either; the start's other work that the frame does not need follows it.
+  ce::Services().prepare_sound();
+  ce::FirstFrameShown();
+}
+
 Surface::Surface(HWND hwnd, bool isDialog, QWidget* parent)
     : QWidget(parent), ControlView(hwnd), isDialog_(isDialog) {}
 
@@ -24,17 +37,8 @@ void Surface::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   std::optional<QColor> background = isDialog_ ? AskDialogBackground(hwnd()) : std::nullopt;
   painter.fillRect(rect(), background ? *background : palette().color(QPalette::Window));
-  // The sound server is reached only once the first frame is drawn (the timer runs after
-  // this paint's flush), so the start does not wait for it and the first sound does not either;
-  // the start's other work that the frame does not need follows it.
-  static bool soundPrepared = false;
-  if (!soundPrepared) {
-    soundPrepared = true;
-    QTimer::singleShot(0, [] {
-      ce::Services().prepare_sound();
-      ce::FirstFrameShown();
-    });
-  }
+  // The timer runs after this paint's flush.
+  if (!g_firstFrameWorkDone) QTimer::singleShot(0, DoFirstFrameWork);
 }
 
 TopWindow::TopWindow(const WindowInfo& info, QWidget* ownerWindow)

@@ -8,6 +8,11 @@
 
 namespace ce::qt {
 
+// What a start owes once its first frame is out (the sound server's connection, the
+// messages the core held for the frame); done once, at the first paint or at the bound.
+void DoFirstFrameWork();
+inline constexpr int kFirstFrameBoundMs = 2000;
+
 class MenuStrip;
 
 // Paints a dialog's background as its owner answers WM_CTLCOLORDLG; children sit on it.
