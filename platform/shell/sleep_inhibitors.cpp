@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "shell_services.h"
-#include "system_bus_ahead.h"
+#include "bus_connection_ahead.h"
 
 namespace ce::shell {
 namespace {
@@ -107,7 +107,7 @@ void Ask(Inhibitor& lock);
 void OnConnected() {
   UnwatchDescriptor(g_connected);
   std::string why;
-  DBusConnection* bus = TakeSystemBusConnection(std::exchange(g_connected, -1), why);
+  DBusConnection* bus = TakeBusConnection(std::exchange(g_connected, -1), why);
   if (!bus) {
     NoLocks("no system bus (" + why + ")");
     return;
@@ -131,7 +131,7 @@ void OnConnected() {
 DBusConnection* SystemBus() {
   if (g_bus || g_busTried) return g_bus;
   g_busTried = true;
-  g_connected = BeginSystemBusConnection();
+  g_connected = BeginBusConnection(SystemBusAddress());
   if (g_connected < 0) {
     NoLocks(std::string("no system bus (") + std::strerror(errno) + ")");
     return nullptr;
