@@ -55,8 +55,8 @@ bool g_busTried = false;
 int g_connected = -1;
 bool g_watching = false;
 std::vector<bool> g_sleepSignals;  // PrepareForSleep's arguments, in the order they came
-// Why no lock can be had (no bus, no logind), kept until an alarm rings: only then does it
-// matter to the person.
+// Why no lock can be had (no bus, no logind, a lock refused), kept until an alarm rings:
+// only then does it matter to the person.
 std::string g_noLocks;
 
 void SayOnce(const std::string& why) {
@@ -166,7 +166,7 @@ void OnInhibitAnswer(DBusPendingCall* pending, void* data) {
     if (name && (std::strcmp(name, DBUS_ERROR_SERVICE_UNKNOWN) == 0 || std::strcmp(name, DBUS_ERROR_NAME_HAS_NO_OWNER) == 0))
       NoLocks("logind is not on the system bus");
     else
-      SayOnce(std::string("logind refused the lock on ") + lock.what + " (" + (text ? text : name ? name : "") + ")");
+      NoLocks(std::string("logind refused the lock on ") + lock.what + " (" + (text ? text : name ? name : "") + ")");
   } else {
     int fd = -1;
     if (dbus_message_get_args(reply, nullptr, DBUS_TYPE_UNIX_FD, &fd, DBUS_TYPE_INVALID) && fd >= 0) {
