@@ -4,9 +4,9 @@
 // The desktop's screen saver service is asked over the session bus, and the X server's
 // saver is reset where no service answers. Nothing here waits for the bus: a wake-up and
 // every second of a ring send the key, and a stopped bus daemon or a frozen service would
-// hold the ring and the window. The connection is made on a thread of its own (up to 25 s
-// on a stopped daemon), the call's answer comes in the core's wait, and the X server is
-// reset at once while there is no connection, on a refusal, and when no answer came in
+// hold the ring and the window. The connection is made on a thread of its own (without
+// end on a stopped daemon), the call's answer comes in the core's wait, and the X server
+// is reset at once while there is no connection, on a refusal, and when no answer came in
 // 500 ms.
 #include <dbus/dbus.h>
 #include <sys/stat.h>
@@ -51,9 +51,13 @@ int g_connecting = -1;     // the connecting thread's answer; -1 when none is on
 DBusPendingCall* g_call = nullptr;
 bool g_callLate = false;  // the X server was reset in its place
 int g_deadline = -1;      // a timer descriptor: the call's 500 ms
+// A key came while the connection was on its way: the service is asked once it is made,
+// so a start's first key (a cold start's wake-up) still reaches it.
+bool g_askOnConnect = false;
 
 void OnBusReadable();
 void OnConnected();
+bool AskScreenSaver(DBusConnection* bus);
 
 void ForgetCall() {
   if (!g_call) return;
@@ -126,6 +130,7 @@ void OnConnected() {
   if (!bus) return;
   g_bus = bus;
   if (dbus_connection_get_unix_fd(bus, &g_busFd)) WatchDescriptor(g_busFd, OnBusReadable);
+  if (std::exchange(g_askOnConnect, false)) AskScreenSaver(bus);
 }
 
 // The session bus once connected. The first call, and every call after the address
@@ -172,6 +177,7 @@ void KeyEvent(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra) {
     X11ResetScreenSaver();
     return;
   }
+  if (!bus) g_askOnConnect = g_connecting >= 0;
   if (!bus || !AskScreenSaver(bus)) X11ResetScreenSaver();
 }
 
