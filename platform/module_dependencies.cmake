@@ -16,7 +16,7 @@ function(ce_module_table out)
     "device          | device                                    | ce_device                       | core"
     "registry        | registry                                  | ce_registry                     | core"
     "audio           | audio                                     | ce_audio ce_alarm_tones         | core device entries"
-    "shell           | shell                                     | ce_shell ce_instance_channel ce_system_bus | core device entries"
+    "shell           | shell                                     | ce_shell ce_instance_channel ce_bus_ahead | core device entries"
     # The service and its client speak the instances' records and socket exchange (shell).
     "runat           | runat                                     | ce_runat_store ce_runat_client quorlane-runat | core time zone_rules shell entries"
     "qt_driver       | drivers/qt                                | ce_driver_qt                    | core time zone_rules device registry entries"

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "system_bus_ahead.h"
+#include "bus_connection_ahead.h"
 #include "zone_rules.h"
 
 namespace ce::runat {
@@ -52,7 +52,7 @@ ZoneWatch::ZoneWatch() {
     }
   }
   // Made on a thread of its own: a frozen system bus must not hold back the entries.
-  connecting_ = shell::BeginSystemBusConnection();
+  connecting_ = shell::BeginBusConnection(shell::SystemBusAddress());
 }
 
 ZoneWatch::~ZoneWatch() {
@@ -87,7 +87,7 @@ bool ZoneWatch::TakeZoneChange() {
   pollfd answer{connecting_, POLLIN, 0};
   if (connecting_ >= 0 && poll(&answer, 1, 0) == 1) {
     std::string why;  // no system bus: the zone's files are watched all the same
-    DBusConnection* bus = shell::TakeSystemBusConnection(std::exchange(connecting_, -1), why);
+    DBusConnection* bus = shell::TakeBusConnection(std::exchange(connecting_, -1), why);
     if (bus) WatchTimedate(bus);
     bus_ = bus;
   }

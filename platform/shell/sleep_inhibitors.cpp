@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "shell_services.h"
-#include "system_bus_ahead.h"
+#include "bus_connection_ahead.h"
 
 namespace ce::shell {
 namespace {
@@ -55,8 +55,8 @@ bool g_busTried = false;
 int g_connected = -1;
 bool g_watching = false;
 std::vector<bool> g_sleepSignals;  // PrepareForSleep's arguments, in the order they came
-// Why no lock can be had (no bus, no logind), kept until an alarm rings: only then does it
-// matter to the person.
+// Why no lock can be had (no bus, no logind, a lock refused), kept until an alarm rings:
+// only then does it matter to the person.
 std::string g_noLocks;
 
 void SayOnce(const std::string& why) {
@@ -107,7 +107,7 @@ void Ask(Inhibitor& lock);
 void OnConnected() {
   UnwatchDescriptor(g_connected);
   std::string why;
-  DBusConnection* bus = TakeSystemBusConnection(std::exchange(g_connected, -1), why);
+  DBusConnection* bus = TakeBusConnection(std::exchange(g_connected, -1), why);
   if (!bus) {
     NoLocks("no system bus (" + why + ")");
     return;
@@ -131,7 +131,7 @@ void OnConnected() {
 DBusConnection* SystemBus() {
   if (g_bus || g_busTried) return g_bus;
   g_busTried = true;
-  g_connected = BeginSystemBusConnection();
+  g_connected = BeginBusConnection(SystemBusAddress());
   if (g_connected < 0) {
     NoLocks(std::string("no system bus (") + std::strerror(errno) + ")");
     return nullptr;
@@ -166,7 +166,7 @@ void OnInhibitAnswer(DBusPendingCall* pending, void* data) {
     if (name && (std::strcmp(name, DBUS_ERROR_SERVICE_UNKNOWN) == 0 || std::strcmp(name, DBUS_ERROR_NAME_HAS_NO_OWNER) == 0))
       NoLocks("logind is not on the system bus");
     else
-      SayOnce(std::string("logind refused the lock on ") + lock.what + " (" + (text ? text : name ? name : "") + ")");
+      NoLocks(std::string("logind refused the lock on ") + lock.what + " (" + (text ? text : name ? name : "") + ")");
   } else {
     int fd = -1;
     if (dbus_message_get_args(reply, nullptr, DBUS_TYPE_UNIX_FD, &fd, DBUS_TYPE_INVALID) && fd >= 0) {

@@ -268,7 +268,8 @@ notification_server_pid() {
 
 # A private system bus with a stand-in for the login manager (tests/fixtures/login_manager.py)
 # that records the locks programs take in $RUN/logind.log; DBUS_SYSTEM_BUS_ADDRESS points
-# at it. `logind_sleep true|false` has it send PrepareForSleep.
+# at it. `logind_sleep true|false` has it send PrepareForSleep. `start_login_manager MODE`:
+# one that refuses the locks of MODE (delay or block).
 start_login_manager() {
   /usr/bin/python3 -c 'import dbus, gi' 2>/dev/null || missing "python3-dbus or python3-gi is not installed"
   dbus-daemon --config-file="$here/bus-without-services.conf" --fork --print-address=3 --print-pid=4 \
@@ -276,7 +277,7 @@ start_login_manager() {
   DESKTOP_PIDS="${DESKTOP_PIDS:-} $(tr -d '[:space:]' <"$RUN/system-bus-pid")"
   DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$RUN/system-bus-address")
   export DBUS_SYSTEM_BUS_ADDRESS
-  /usr/bin/python3 "$FIXTURES/login_manager.py" "$RUN/logind.log" 2>"$RUN/logind.err" &
+  /usr/bin/python3 "$FIXTURES/login_manager.py" "$RUN/logind.log" "$@" 2>"$RUN/logind.err" &
   LOGIND_PID=$!
   DESKTOP_PIDS="$DESKTOP_PIDS $LOGIND_PID"
   wait_for 10 'grep -q " ready$" "$RUN/logind.log" 2>/dev/null' ||

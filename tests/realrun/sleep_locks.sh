@@ -5,7 +5,8 @@
 # is taken when the alarm sounds and closed when it stops by its length; a suspend while
 # the next alarm sounds silences it and lets go of both locks, and the resume takes the
 # delay lock again; the program's end closes it. Then, with the bus but no login manager,
-# one line on stderr says so, however many locks were asked for.
+# one line on stderr says so, however many locks were asked for; and with a login manager
+# that refuses the delay lock, nothing is said at the start and one line once an alarm rings.
 #
 #   sleep_locks.sh TICORA SOUND_WATCH
 set -u
@@ -100,4 +101,27 @@ said="ticora: the system may sleep while an alarm rings: logind is not on the sy
 [ "$(grep -cxF "$said" "$RUN/program.log")" = 1 ] || fail "not one line about the missing login manager: $(cat "$RUN/program.log")"
 [ "$(grep -c '' "$RUN/program.log")" = 1 ] || fail "more on stderr: $(cat "$RUN/program.log")"
 echo "said once: $said"
+
+# A login manager that refuses the delay lock the start asks for: it matters to the person
+# only once an alarm rings.
+kill $PROGRAM_PIDS
+PROGRAM_PIDS=""
+: >"$RUN/program.log"
+rm -f "$RUN/logind.log"
+start_login_manager delay
+zero1=$((($(date +%s) + 8) * 1000))
+seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Option]" '"AlarmLengthSec"=dword:00000004' "" \
+  "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmEnabled"=dword:00000001' \
+  '"AlarmTime0"=dword:00000014' "\"AlarmNextDt0\"=\"$(stamp "$zero1")\""
+started=$(now_ms)
+start_program "$PROGRAM"
+expect_event "refuse sleep delay ticora" "$started" 5 "the start with the delay lock refused"
+[ ! -s "$RUN/program.log" ] || fail "said at the start, with nothing ringing: $(cat "$RUN/program.log")"
+wake_for "$zero1" "channel 1 with the delay lock refused"
+expect_event "inhibit sleep:idle block ticora" $((ON - 1000)) 3 "channel 1 sounding with the delay lock refused"
+sleep 1
+said="ticora: the system may sleep while an alarm rings: logind refused the lock on sleep (Access denied)"
+[ "$(grep -cxF "$said" "$RUN/program.log")" = 1 ] || fail "not one line about the refused lock: $(cat "$RUN/program.log")"
+[ "$(grep -c '' "$RUN/program.log")" = 1 ] || fail "more on stderr: $(cat "$RUN/program.log")"
+echo "said once, when the alarm rang: $said"
 echo "PASS sleep locks"

@@ -1,6 +1,6 @@
-// The system bus's connection begun on a detached thread, its answer handed over through a
-// socket that the caller's own wait watches.
-#include "system_bus_ahead.h"
+// A bus connection begun on a detached thread, its answer handed over through a socket
+// that the caller's own wait watches.
+#include "bus_connection_ahead.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,16 +18,15 @@ struct Made {
   char why[200] = "";
 };
 
-constexpr char kDefaultAddress[] = "unix:path=/run/dbus/system_bus_socket";
+constexpr char kSystemBusSocket[] = "unix:path=/run/dbus/system_bus_socket";
 
 // The connection and the bus's Hello, as libdbus's own bus connection makes them but
 // without its registration, which holds a lock of the whole library until the bus
-// answers: every other bus connection of the process (the session bus's keep-awake call,
-// the desktop notices) would wait with this one.
-DBusConnection* OpenAndGreet(DBusError& error) {
-  const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+// answers: every other bus connection of the process (the system bus's sleep locks, the
+// session bus's keep-awake call, the desktop notices) would wait with this one.
+DBusConnection* OpenAndGreet(const std::string& address, DBusError& error) {
   // Private: its taker owns the connection alone and closes it itself.
-  DBusConnection* bus = dbus_connection_open_private(address && *address ? address : kDefaultAddress, &error);
+  DBusConnection* bus = dbus_connection_open_private(address.c_str(), &error);
   if (!bus) return nullptr;
   dbus_connection_set_exit_on_disconnect(bus, FALSE);
   DBusMessage* hello = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello");
@@ -45,16 +44,21 @@ DBusConnection* OpenAndGreet(DBusError& error) {
 
 }  // namespace
 
-int BeginSystemBusConnection() {
+std::string SystemBusAddress() {
+  const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+  return address && *address ? address : kSystemBusSocket;
+}
+
+int BeginBusConnection(const std::string& address) {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, fds) != 0) return -1;
   dbus_threads_init_default();  // the connection is made on one thread and used on another
   const int answer = fds[1];
-  std::thread([answer] {
+  std::thread([answer, address] {
     Made made;
     DBusError error;
     dbus_error_init(&error);
-    made.bus = OpenAndGreet(error);
+    made.bus = OpenAndGreet(address, error);
     if (!made.bus) std::snprintf(made.why, sizeof made.why, "%s", error.message ? error.message : "no answer");
     dbus_error_free(&error);
     // No SIGPIPE when the taker has gone: the connection is then closed here.
@@ -67,7 +71,7 @@ int BeginSystemBusConnection() {
   return fds[0];
 }
 
-DBusConnection* TakeSystemBusConnection(int fd, std::string& why) {
+DBusConnection* TakeBusConnection(int fd, std::string& why) {
   if (fd < 0) {
     why = "no thread for its connection";
     return nullptr;
