@@ -7,7 +7,9 @@
 # gnome-clocks (Debian packages, installed here on demand).
 # Per program: CPU time per minute, wake-ups per second (voluntary context switches of
 # all its threads) and resident memory (largest sample, one every 5 s); ratios ours / peer.
-#   bench/cost_at_rest/run.sh BUILD_DIR [SECONDS]     (default 300)
+# SEND_LIMIT=default measures as on a system with the kernel's default cap on socket send
+# buffers (bench/send_limit.sh).
+#   [SEND_LIMIT=default] bench/cost_at_rest/run.sh BUILD_DIR [SECONDS]     (default 300)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../install_peers.sh"
@@ -18,6 +20,8 @@ build=${1:?usage: $0 BUILD_DIR [SECONDS]}
 SECONDS_TO_RUN=${2:-300}
 . "$here/../../tests/realrun/session.sh"
 . "$here/../sound_server.sh"
+. "$here/../send_limit.sh"
+send_limit_preload "$build"
 
 # CPU time of all threads in milliseconds (the scheduler's nanosecond count; threads that
 # ended are left out).
@@ -61,7 +65,7 @@ measure() {
 at_rest() {
   local name=$1 title=$2 pid
   shift 2
-  "$@" >>"$RUN/$name.log" 2>&1 &
+  LD_PRELOAD=$SEND_LIMIT_PRELOAD "$@" >>"$RUN/$name.log" 2>&1 &
   pid=$!
   wait_for 20 '[ -n "$(window_of "$title")" ]' || { echo "$name shows no window" >&2; kill "$pid"; return; }
   sleep 1
@@ -93,7 +97,7 @@ at_rest "ticora 4 channels" Ticora "$build/bin/ticora"
 at_rest "one label" "One label" "$build/bench/cost_at_rest/one_label"
 if command -v kteatime >/dev/null; then
   # A tea of two hours counting; the tray icon's tooltip shows the time left.
-  kteatime -t 7200 -n bench >>"$RUN/kteatime.log" 2>&1 &
+  LD_PRELOAD=$SEND_LIMIT_PRELOAD kteatime -t 7200 -n bench >>"$RUN/kteatime.log" 2>&1 &
   tea=$!
   measure "kteatime (tea counting)" "$tea"
   kill "$tea" 2>/dev/null

@@ -6,7 +6,9 @@
 # wall-clock second to the new seconds on the screen (the first damage after the text
 # changed; the text's own lag is given too), the seconds skipped (the text jumped by two
 # or more) and the seconds shown twice (a wall-clock second passed without a change).
-#   bench/display_timing/run.sh BUILD_DIR [SECONDS]     (default 120; 600 is the target)
+# SEND_LIMIT=default measures as on a system with the kernel's default cap on socket send
+# buffers (bench/send_limit.sh).
+#   [SEND_LIMIT=default] bench/display_timing/run.sh BUILD_DIR [SECONDS]     (default 120; 600 is the target)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 FIXTURES="$here/../../tests/fixtures"
@@ -18,6 +20,8 @@ build=${1:?usage: $0 BUILD_DIR [SECONDS]}
 SECONDS_TO_RUN=${2:-120}
 . "$here/../../tests/realrun/session.sh"
 . "$here/../stats.sh"
+. "$here/../send_limit.sh"
+send_limit_preload "$build"
 
 # analyse TRACE DAMAGE ID DIRECTION [ZERO_S]: "up" for a clock's seconds (the text is the
 # wall second), "down" for a countdown to ZERO_S; prints "TEXT_LAG SCREEN_LAG" a line, and
@@ -52,7 +56,7 @@ seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmE
 # its window's drawings seen; leaves $RUN/PROGRAM.run (texts) and $RUN/PROGRAM.damage.
 watch() {
   local begin pid
-  CE_TRACE_TEXT=$RUN/$1.trace start_program "$build/bin/$1"
+  LD_PRELOAD=$SEND_LIMIT_PRELOAD CE_TRACE_TEXT=$RUN/$1.trace start_program "$build/bin/$1"
   pid=$WINDOW_PID
   begin=$(now_ms)
   "$build/bench/display_timing/damage_watch" "$2" "$SECONDS_TO_RUN" >"$RUN/$1.damage"

@@ -2,8 +2,9 @@
 # Start-up: exec to the first frame mapped and drawn with content under Xvfb, with a session
 # bus and a sound server as on a desktop, RUNS starts each at random phases of the second,
 # for both programs and, in the same run, a bare Qt 6 Widgets window and gnome-clocks
-# (Debian's, installed here on demand) as peers.
-#   bench/startup/run.sh BUILD_DIR [RUNS]     (default 20)
+# (Debian's, installed here on demand) as peers. SEND_LIMIT=default measures as on a system
+# with the kernel's default cap on socket send buffers (bench/send_limit.sh), the peers too.
+#   [SEND_LIMIT=default] bench/startup/run.sh BUILD_DIR [RUNS]     (default 20)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../install_peers.sh"
@@ -14,6 +15,8 @@ build=${1:?usage: $0 BUILD_DIR [RUNS]}
 RUNS=${2:-20}
 . "$here/../../tests/realrun/session.sh"
 . "$here/../sound_server.sh"
+. "$here/../send_limit.sh"
+send_limit_preload "$build"
 make_tree
 start_sound_server
 # As after a person once closed a settings dialog with OK: the options stored, among them
@@ -30,13 +33,13 @@ declare -A MEDIAN
 start() {
   local name=$1 out
   shift
-  out=$("$probe" "$RUNS" "$name" "$@" 2>&1 | grep -v -e 'GeoClue2' -e '^$')
+  out=$(LD_PRELOAD=$SEND_LIMIT_PRELOAD "$probe" "$RUNS" "$name" "$@" 2>&1 | grep -v -e 'GeoClue2' -e '^$')
   echo "$out"
   MEDIAN[$name]=$(echo "$out" | awk -F'|' '/^RESULT\|/ { print $3 + 0 }')
 }
 # The very first start (nothing stored: the volume is read while loading), then as usual.
 seed_registry
-"$probe" "$RUNS" Ticora "$build/bin/ticora" 2>&1 | sed 's/^Ticora /Ticora first start /; s/^RESULT|Ticora /RESULT|Ticora first start, /'
+LD_PRELOAD=$SEND_LIMIT_PRELOAD "$probe" "$RUNS" Ticora "$build/bin/ticora" 2>&1 | sed 's/^Ticora /Ticora first start /; s/^RESULT|Ticora /RESULT|Ticora first start, /'
 seed_registry "${stored[@]}"
 start Ticora "$build/bin/ticora"
 start Belvan "$build/bin/belvan"
