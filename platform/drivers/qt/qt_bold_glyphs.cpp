@@ -26,22 +26,24 @@ struct GlyphKey {
   int phaseY = 0;
   qint64 strength = 0;  // the widening, in kPhaseSteps of a pixel
   bool antialias = true;
+  QRgb colour = 0;
   bool operator==(const GlyphKey&) const = default;
 };
 
 size_t qHash(const GlyphKey& k, size_t seed = 0) {
   return qHashMulti(seed, k.family, k.styleName, k.pixelSize, k.weight, k.slant, k.index, k.phaseX, k.phaseY,
-                    k.strength, k.antialias);
+                    k.strength, k.antialias, k.colour);
 }
 
-// The glyph's coverage (an alpha mask: the same pixels serve every colour) and where its
-// top left lies from the pixel that holds the glyph's origin.
+// The glyph's pixels over transparency, and where their top left lies from the pixel that
+// holds the glyph's origin.
 struct GlyphImage {
-  QImage coverage;
+  QImage pixels;
   QPoint offset;
 };
 
-GlyphImage MakeGlyphImage(const QRawFont& font, quint32 index, QPointF phase, double strength, bool antialias) {
+GlyphImage MakeGlyphImage(const QRawFont& font, quint32 index, QPointF phase, double strength, bool antialias,
+                          const QColor& colour) {
   const QPainterPath outline = font.pathForGlyph(index).translated(phase);
   GlyphImage glyph;
   if (outline.isEmpty()) return glyph;
@@ -49,17 +51,19 @@ GlyphImage MakeGlyphImage(const QRawFont& font, quint32 index, QPointF phase, do
   const double reach = strength / 2 + 2;
   const QRect area = outline.boundingRect().adjusted(-reach, -reach, reach, reach).toAlignedRect();
   glyph.offset = area.topLeft();
-  glyph.coverage = QImage(area.size(), QImage::Format_Alpha8);
-  glyph.coverage.fill(Qt::transparent);
-  QPainter painter(&glyph.coverage);
+  // Premultiplied, as the backing store is: other formats paint through slow generic paths.
+  glyph.pixels = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+  glyph.pixels.fill(Qt::transparent);
+  QPainter painter(&glyph.pixels);
   painter.translate(-area.topLeft());
   if (antialias) painter.setRenderHint(QPainter::Antialiasing);
-  painter.strokePath(outline, QPen(Qt::black, strength, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.fillPath(outline, Qt::black);
+  painter.strokePath(outline, QPen(colour, strength, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.fillPath(outline, colour);
   return glyph;
 }
 
-const GlyphImage& KeptGlyphImage(const PlacedGlyph& placed, QPointF phase, double strength, bool antialias) {
+const GlyphImage& KeptGlyphImage(const PlacedGlyph& placed, QPointF phase, double strength, bool antialias,
+                                 const QColor& colour) {
   static QHash<GlyphKey, GlyphImage> kept;
   GlyphKey key{placed.font.familyName(),
                placed.font.styleName(),
@@ -70,11 +74,12 @@ const GlyphImage& KeptGlyphImage(const PlacedGlyph& placed, QPointF phase, doubl
                int(std::lround(phase.x() * kPhaseSteps)),
                int(std::lround(phase.y() * kPhaseSteps)),
                std::llround(strength * kPhaseSteps),
-               antialias};
+               antialias,
+               colour.rgba()};
   auto it = kept.find(key);
   if (it == kept.end()) {
     if (kept.size() >= kKeptGlyphs) kept.clear();
-    it = kept.insert(key, MakeGlyphImage(placed.font, placed.index, phase, strength, antialias));
+    it = kept.insert(key, MakeGlyphImage(placed.font, placed.index, phase, strength, antialias, colour));
   }
   return *it;
 }
@@ -112,15 +117,8 @@ void DrawBoldGlyphs(QPainter& painter, const std::vector<PlacedGlyph>& glyphs, d
     // The glyph's origin on the device, split into its pixel and the fraction within it.
     const QPointF onDevice = placed.position + shift;
     const QPointF pixel(std::floor(onDevice.x()), std::floor(onDevice.y()));
-    const GlyphImage& glyph = KeptGlyphImage(placed, onDevice - pixel, strength, antialias);
-    if (glyph.coverage.isNull()) continue;
-    QImage tinted(glyph.coverage.size(), QImage::Format_ARGB32_Premultiplied);
-    tinted.fill(colour);
-    QPainter tint(&tinted);
-    tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    tint.drawImage(0, 0, glyph.coverage);
-    tint.end();
-    painter.drawImage(pixel - shift + QPointF(glyph.offset), tinted);
+    const GlyphImage& glyph = KeptGlyphImage(placed, onDevice - pixel, strength, antialias, colour);
+    if (!glyph.pixels.isNull()) painter.drawImage(pixel - shift + QPointF(glyph.offset), glyph.pixels);
   }
 }
 

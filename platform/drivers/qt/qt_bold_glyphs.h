@@ -17,9 +17,9 @@ struct PlacedGlyph {
 
 // Draws the glyphs' outlines widened by `strength` (as the glyph cache widens a made-up
 // bold) and filled, in the painter's pen colour, antialiased unless the painter's font
-// says otherwise. Each glyph's pixels are made once for its font, subpixel position and
-// widening and drawn from that image after: a second of a countdown repaints the same
-// ten digits, and stroking their outlines anew was most of its paint.
+// says otherwise. Each glyph's pixels are made once for its font, subpixel position,
+// widening and colour and drawn from that image after: a countdown's texts repeat the same
+// eleven glyphs, and stroking their outlines anew was most of its paint.
 void DrawBoldGlyphs(QPainter& painter, const std::vector<PlacedGlyph>& glyphs, double strength);
 
 }  // namespace ce::qt
