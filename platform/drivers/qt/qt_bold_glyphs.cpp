@@ -6,14 +6,16 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <utility>
 
 namespace ce::qt {
 namespace {
 
 // Glyph positions come from shaping in 1/64 pixels, so these fractions are exact.
 constexpr int kPhaseSteps = 64;
-// A few fonts, colours and sizes' worth of digits; a cache past it starts again.
-constexpr qsizetype kKeptGlyphs = 256;
+// The digits of a few fonts, sizes and colours (a digit of a 130-pixel clock is about
+// 45 KB); a cache past it starts again.
+constexpr qsizetype kKeptBytes = 256 * 1024;
 
 struct GlyphKey {
   QString family;
@@ -65,6 +67,7 @@ GlyphImage MakeGlyphImage(const QRawFont& font, quint32 index, QPointF phase, do
 const GlyphImage& KeptGlyphImage(const PlacedGlyph& placed, QPointF phase, double strength, bool antialias,
                                  const QColor& colour) {
   static QHash<GlyphKey, GlyphImage> kept;
+  static qsizetype keptBytes = 0;
   GlyphKey key{placed.font.familyName(),
                placed.font.styleName(),
                placed.font.pixelSize(),
@@ -78,8 +81,13 @@ const GlyphImage& KeptGlyphImage(const PlacedGlyph& placed, QPointF phase, doubl
                colour.rgba()};
   auto it = kept.find(key);
   if (it == kept.end()) {
-    if (kept.size() >= kKeptGlyphs) kept.clear();
-    it = kept.insert(key, MakeGlyphImage(placed.font, placed.index, phase, strength, antialias, colour));
+    GlyphImage made = MakeGlyphImage(placed.font, placed.index, phase, strength, antialias, colour);
+    if (keptBytes + made.pixels.sizeInBytes() > kKeptBytes) {
+      kept.clear();
+      keptBytes = 0;
+    }
+    keptBytes += made.pixels.sizeInBytes();
+    it = kept.insert(key, std::move(made));
   }
   return *it;
 }
