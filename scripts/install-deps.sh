@@ -5,7 +5,7 @@ packages=(
   cmake g++ make pkg-config libgtest-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libpulse-dev pulseaudio pulseaudio-utils libsndfile1-dev sox
-  libx11-dev libxcb1-dev libxext-dev libxss-dev
+  libx11-dev libxcb1-dev libxext-dev libxss-dev libfontconfig-dev
   xvfb xauth x11-utils x11-xserver-utils imagemagick
   dbus dbus-x11 at-spi2-core xdg-utils libdbus-1-dev
   fonts-dejavu-core fonts-wine

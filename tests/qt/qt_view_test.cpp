@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
@@ -445,6 +446,73 @@ TEST_F(QtView, HeavyWeightsDrawVisiblyHeavierStrokes) {
       SCOPED_TRACE(QString::fromUtf16(face).toStdString() + " " + std::to_string(height));
       EXPECT_GT(InkOf(face, height, 800), 1.25 * InkOf(face, height, FW_NORMAL));
     }
+}
+
+TEST_F(QtView, LargeBoldTextShowsItsWidenedOutlinesWhereverAndHoweverDrawn) {
+  // Each glyph's pixels are made once and drawn from that image after: whatever font,
+  // colour, place or transform came before, the pixels must be those of the widened
+  // outlines filled in the pen's colour, drawn directly.
+  struct Case {
+    const char16_t* face;
+    LONG height;
+    LONG weight;
+    BYTE quality;
+    QRgb colour;
+    QPointF move;
+    qreal scale;
+    const char* text;
+  } cases[] = {
+      {u"Tahoma", -80, FW_BOLD, 0, qRgb(0, 0, 0), {0, 0}, 1, "00:05:39"},
+      {u"Tahoma", -80, FW_BOLD, 0, qRgb(200, 0, 0), {7, 3}, 1, "10:55:01"},
+      {u"Tahoma", -81, FW_BOLD, 0, qRgb(0, 0, 0), {0, 0}, 1, "00:05:39"},
+      {u"Tahoma", -100, FW_SEMIBOLD, 0, qRgb(0, 90, 255), {1, 0}, 1, "23:59"},
+      {u"Tahoma", -80, FW_BOLD, NONANTIALIASED_QUALITY, qRgb(0, 0, 0), {0, 0}, 1, "00:05:39"},
+      {u"Tahoma", -80, FW_BOLD, 0, qRgb(0, 0, 0), {0.5, 0}, 1, "00:05:39"},
+      {u"Tahoma", -80, FW_BOLD, 0, qRgb(0, 120, 0), {0, 0}, 1.5, "00:05:39"},
+  };
+  ce::qt::SetScaleForTesting(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.face).toStdString() + " " + std::to_string(c.height) + " " + c.text);
+    LOGFONTW lf{};
+    lf.lfHeight = c.height;
+    lf.lfWeight = c.weight;
+    lf.lfQuality = c.quality;
+    std::u16string name = c.face;
+    std::copy(name.begin(), name.end(), lf.lfFaceName);
+    const QFont font = ce::qt::FontFromLogFont(lf);
+    const QString text = QString::fromLatin1(c.text);
+    const QRect area(0, 0, 620, 160);
+    const ce::qt::TextLayout layout = ce::qt::LayOutTextLines(font, area, text, Qt::AlignHCenter, true);
+    ASSERT_GT(layout.emboldening, 0) << "drawn from the glyph cache: nothing to compare";
+    const auto drawn = [&](bool direct) {
+      QImage image(960, 260, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      painter.translate(c.move);
+      painter.scale(c.scale, c.scale);
+      painter.setFont(font);
+      painter.setPen(QColor(c.colour));
+      if (direct) {
+        const ce::qt::TextLayout::Line& line = layout.lines.front();
+        QPainterPath outline;
+        outline.addText((area.width() - line.width) / 2, line.row.top() + QFontMetrics(font).ascent(), font, text);
+        if (c.quality != NONANTIALIASED_QUALITY) painter.setRenderHint(QPainter::Antialiasing);
+        painter.strokePath(outline,
+                           QPen(QColor(c.colour), layout.emboldening, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.fillPath(outline, QColor(c.colour));
+      } else {
+        ce::qt::DrawTextLines(painter, area, text, Qt::AlignHCenter, true);
+      }
+      painter.end();
+      return image;
+    };
+    const QImage direct = drawn(true);
+    int inked = 0;
+    for (int y = 0; y < direct.height(); ++y)
+      for (int x = 0; x < direct.width(); ++x) inked += direct.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(inked, 2000);
+    EXPECT_TRUE(drawn(false) == direct);
+  }
 }
 
 TEST_F(QtView, ControlsPaintWithTheColoursTheOwnerAnswers) {

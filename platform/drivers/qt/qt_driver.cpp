@@ -116,6 +116,7 @@ void EnsureApplication() {
   // draw into the segment again: a round trip (three context switches) for each second
   // shown. Our windows are small, so plain image requests cost less.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  BeginFontConfigLoad();
   // QApplication keeps references to argc and argv for its whole life.
   g_app = new QApplication(g_argc, g_argv);
   ReleaseDisplayProbe();

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 #include "qt_geometry.h"
 
@@ -27,6 +31,16 @@ QString FaceName(const WCHAR* face, size_t max) {
 QStringList FamiliesFor(const QString& face) {
   if (face.isEmpty() || face.compare(u"System", Qt::CaseInsensitive) == 0) return {QStringLiteral("Tahoma")};
   return {face};
+}
+
+// Never destroyed: a process that ends while it runs must not be terminated for it.
+std::thread* g_fontConfigLoad = nullptr;
+
+void FinishFontConfigLoad() {
+  if (!g_fontConfigLoad) return;
+  g_fontConfigLoad->join();
+  delete g_fontConfigLoad;
+  g_fontConfigLoad = nullptr;
 }
 
 int PixelSizeForPoints(WORD points) {
@@ -70,7 +84,18 @@ QFont FontOf(const WindowInfo& info) {
   return DialogFont(info.dialogPointSize, info.dialogFace);
 }
 
+void BeginFontConfigLoad() {
+  if (g_fontConfigLoad) return;
+  // fontconfig's initialisation is thread-safe: should Qt ask first, it waits or reads the
+  // same files itself. Without a thread Qt reads them at its first font, as before.
+  try {
+    g_fontConfigLoad = new std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+  }
+}
+
 void RegisterHandheldFonts() {
+  FinishFontConfigLoad();
   // Debian's fonts-wine ships this without indexing it for fontconfig. Only the regular
   // face: its "Bold" companion has bold widths but regular strokes, so weights from 600
   // up would draw thin; without it Qt emboldens the regular outlines.

@@ -16,7 +16,12 @@ QFont DialogFont(WORD pointSize, const std::u16string& face);
 // The font a control draws with: its WM_SETFONT font, else its dialog's font.
 QFont FontOf(const WindowInfo& info);
 
-// Makes the handheld's face resolve when a metric-compatible copy is on the machine.
+// Starts reading fontconfig's configuration and font caches on a thread of its own. Qt
+// reads them at its first font, milliseconds on the way to the first frame; begun before
+// the application connects to the display, they are read by the time it has.
+void BeginFontConfigLoad();
+// Makes the handheld's face resolve when a metric-compatible copy is on the machine. The
+// first use of the font database: waits for BeginFontConfigLoad's thread.
 void RegisterHandheldFonts();
 
 }  // namespace ce::qt

@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
-#include <QPainterPath>
 #include <QStringList>
 #include <QTextLayout>
 
@@ -69,6 +68,26 @@ int LineLeft(const QRect& row, int width, Qt::Alignment horizontal) {
   return row.left();
 }
 
+// The line's glyphs where drawText would place them: the same engine shapes them.
+std::vector<PlacedGlyph> ShapedLine(const QFont& font, const TextLayout::Line& line, Qt::Alignment horizontal) {
+  QTextOption oneLine;
+  oneLine.setWrapMode(QTextOption::NoWrap);
+  QTextLayout shaped(line.text, font);
+  shaped.setTextOption(oneLine);
+  shaped.beginLayout();
+  shaped.createLine();
+  shaped.endLayout();
+  const QPointF origin(LineLeft(line.row, line.width, horizontal), line.row.top());
+  std::vector<PlacedGlyph> glyphs;
+  for (const QGlyphRun& run : shaped.glyphRuns()) {
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+      glyphs.push_back({run.rawFont(), indexes[i], origin + positions[i]});
+  }
+  return glyphs;
+}
+
 }  // namespace
 
 TextLayout LayOutTextLines(const QFont& font, const QRect& area, const QString& text, Qt::Alignment horizontal,
@@ -100,9 +119,7 @@ TextLayout LayOutTextLines(const QFont& font, const QRect& area, const QString& 
     if (i > 0 && line.row.bottom() > area.bottom() && !centreVertically) break;
     line.text = QString::fromStdU16String(lines[i]);
     line.width = advance(line.text);
-    if (layout.emboldening > 0)
-      line.outline.addText(LineLeft(line.row, line.width, horizontal), line.row.top() + metrics.ascent(), font,
-                           line.text);
+    if (layout.emboldening > 0) line.glyphs = ShapedLine(font, line, horizontal);
     layout.lines.push_back(std::move(line));
   }
   return layout;
@@ -110,15 +127,7 @@ TextLayout LayOutTextLines(const QFont& font, const QRect& area, const QString& 
 
 void DrawTextLayout(QPainter& painter, const TextLayout& layout) {
   if (layout.emboldening > 0) {
-    const QColor colour = painter.pen().color();
-    painter.save();
-    if (!(painter.font().styleStrategy() & QFont::NoAntialias)) painter.setRenderHint(QPainter::Antialiasing);
-    const QPen widening(colour, layout.emboldening, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    for (const TextLayout::Line& line : layout.lines) {
-      painter.strokePath(line.outline, widening);
-      painter.fillPath(line.outline, colour);
-    }
-    painter.restore();
+    for (const TextLayout::Line& line : layout.lines) DrawBoldGlyphs(painter, line.glyphs, layout.emboldening);
     return;
   }
   for (const TextLayout::Line& line : layout.lines)
@@ -129,26 +138,12 @@ std::vector<DrawnGlyph> DrawnGlyphs(const QFont& font, const TextLayout& layout)
   // Glyphs may reach past their advance (bearings, italics): their ink is measured; the
   // outlines of a made-up bold widen it, antialiasing adds a pixel.
   const int margin = 2 + int(std::ceil(layout.emboldening));
-  QTextOption oneLine;
-  oneLine.setWrapMode(QTextOption::NoWrap);
   std::vector<DrawnGlyph> glyphs;
   for (const TextLayout::Line& line : layout.lines) {
-    // Shaped as drawText shapes it: the same engine places the same glyphs.
-    QTextLayout shaped(line.text, font);
-    shaped.setTextOption(oneLine);
-    shaped.beginLayout();
-    shaped.createLine();
-    shaped.endLayout();
-    const QPointF origin(LineLeft(line.row, line.width, layout.horizontal), line.row.top());
-    for (const QGlyphRun& run : shaped.glyphRuns()) {
-      const QRawFont raw = run.rawFont();
-      const QList<quint32> indexes = run.glyphIndexes();
-      const QList<QPointF> positions = run.positions();
-      for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
-        const QPointF at = origin + positions[i];
-        const QRect area = raw.boundingRect(indexes[i]).translated(at).toAlignedRect();
-        glyphs.push_back({raw, indexes[i], at, area.adjusted(-margin, -margin, margin, margin)});
-      }
+    const std::vector<PlacedGlyph> shaped = layout.emboldening > 0 ? line.glyphs : ShapedLine(font, line, layout.horizontal);
+    for (const PlacedGlyph& g : shaped) {
+      const QRect area = g.font.boundingRect(g.index).translated(g.position).toAlignedRect();
+      glyphs.push_back({g.font, g.index, g.position, area.adjusted(-margin, -margin, margin, margin)});
     }
   }
   return glyphs;

@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRawFont>
 #include <QRegion>
 #include <QString>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "ce_wm.h"
+#include "qt_bold_glyphs.h"
 
 namespace ce::qt {
 
@@ -36,7 +36,7 @@ struct TextLayout {
     QString text;
     QRect row;             // the whole line's row across the area
     int width = 0;         // the text's advance
-    QPainterPath outline;  // drawn instead of the text when the font's bold is made up on outlines
+    std::vector<PlacedGlyph> glyphs;  // drawn instead of the text when the font's bold is made up on outlines
   };
   std::vector<Line> lines;
   Qt::Alignment horizontal = Qt::AlignLeft;
