@@ -293,6 +293,41 @@ TEST_F(QtView, ListsDropDownBelowThemselvesWithinTheirTemplateHeight) {
   }
 }
 
+// A box's drop-down is made when first opened (a panel's boxes are mostly never opened),
+// and shows its items in the box's font whether the font came before or after.
+TEST_F(QtView, ADropDownIsMadeWhenFirstOpenedAndShowsTheBoxsFont) {
+  HWND dialog = ShowControlsDialog();
+  auto* combo = ViewOf<ComboView>(dialog, kComboList);
+  ASSERT_NE(combo, nullptr);
+  auto setFont = [&](LONG height, LONG weight) {
+    LOGFONTW lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    const std::u16string face = u"DejaVu Serif";
+    std::copy(face.begin(), face.end(), lf.lfFaceName);
+    HFONT font = CreateFontIndirectW(&lf);
+    SendDlgItemMessageW(dialog, kComboList, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    Pump();
+    return font;
+  };
+  SendDlgItemMessageW(dialog, kComboList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"item"));
+  HFONT before = setFont(-20, FW_BOLD);
+  EXPECT_EQ(combo->findChild<QAbstractItemView*>(), nullptr);
+  combo->showPopup();
+  Pump();
+  ASSERT_TRUE(combo->DroppedDown());
+  EXPECT_EQ(combo->view()->font(), combo->font());
+  EXPECT_EQ(combo->view()->font().pixelSize(), combo->font().pixelSize());
+  combo->hidePopup();
+  Pump();
+  HFONT after = setFont(-9, FW_NORMAL);
+  EXPECT_EQ(combo->view()->font().pixelSize(), combo->font().pixelSize());
+  EXPECT_EQ(combo->view()->font().weight(), QFont::Normal);
+  SendDlgItemMessageW(dialog, kComboList, WM_SETFONT, 0, TRUE);
+  DeleteObject(before);
+  DeleteObject(after);
+}
+
 TEST_F(QtView, TheThirdStateShowsALighterCheckMark) {
   ce::qt::SetScaleForTesting(2);
   HWND dialog = ShowControlsDialog();

@@ -2,6 +2,7 @@
 // Enter is pressed; picking an item of the list reaches it at once.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <optional>
@@ -59,10 +60,17 @@ class ComboView : public QComboBox, public ControlView {
   void SetTemplateHeight(int pixels) { templateHeight_ = pixels; }
   int DropDownRows() const;
   void showPopup() override;
+  // The drop-down's list, made and set up on the first call.
+  QAbstractItemView* DropDownList() const;
+  bool DroppedDown() const;
+
+ protected:
+  void changeEvent(QEvent* event) override;
 
  private:
   TypingField* field_ = nullptr;
   int templateHeight_ = 0;
+  mutable bool dropDownReady_ = false;
 };
 
 }  // namespace ce::qt
