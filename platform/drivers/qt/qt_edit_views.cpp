@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QStyleHints>
 
+#include "qt_combo_items.h"
 #include "qt_geometry.h"
 #include "qt_input.h"
 #include "qt_mirror.h"
@@ -153,6 +154,8 @@ ComboView::ComboView(HWND hwnd, bool withEdit, QWidget* parent) : QComboBox(pare
   // The drop-down (its frame, list view and scroll bars) is made when first asked for:
   // most boxes of a panel are never opened, and each made at once costs its memory for
   // as long as the window is open.
+  items_ = new ComboItems(this);
+  setModel(items_);  // in place of Qt's general item model, which it deletes
   if (withEdit) {
     field_ = new TypingField(hwnd, this);
     setLineEdit(field_);
@@ -222,15 +225,7 @@ void ComboView::showPopup() {
 }
 
 void ComboView::ShowState(const WindowInfo& info) {
-  QStringList items;
-  items.reserve(qsizetype(info.items.size()));
-  for (const std::u16string& item : info.items) items << QString::fromStdU16String(item);
-  QStringList shown;
-  for (int i = 0; i < count(); ++i) shown << itemText(i);
-  if (items != shown) {
-    clear();
-    addItems(items);
-  }
+  items_->Show(info.items);
   if (currentIndex() != info.curSel) setCurrentIndex(info.curSel);
   if (field_) {
     field_->setMaxLength(MaxLengthFor(info.textLimit));

@@ -11,6 +11,8 @@
 
 namespace ce::qt {
 
+class ComboItems;
+
 // A line edit that hands its text over when left (not when its window merely loses
 // the activation) or on Enter, if it differs from what the core holds.
 class TypingField : public QLineEdit {
@@ -68,6 +70,7 @@ class ComboView : public QComboBox, public ControlView {
   void changeEvent(QEvent* event) override;
 
  private:
+  ComboItems* items_ = nullptr;
   TypingField* field_ = nullptr;
   int templateHeight_ = 0;
   mutable bool dropDownReady_ = false;
