@@ -4,8 +4,10 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QScreen>
@@ -326,6 +328,34 @@ TEST_F(QtView, ADropDownIsMadeWhenFirstOpenedAndShowsTheBoxsFont) {
   SendDlgItemMessageW(dialog, kComboList, WM_SETFONT, 0, TRUE);
   DeleteObject(before);
   DeleteObject(after);
+}
+
+// The core holds a list's items: the drop-down offers no editor of its own for them
+// (F2 or a double click on an item), which would change the shown text and nothing else.
+TEST_F(QtView, ADropDownsItemsCannotBeEditedInTheList) {
+  HWND dialog = ShowControlsDialog();
+  for (int id : {kComboEdit, kComboList}) {
+    SCOPED_TRACE(id);
+    auto* combo = ViewOf<ComboView>(dialog, id);
+    ASSERT_NE(combo, nullptr);
+    SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"second"));
+    Pump();
+    combo->showPopup();
+    Pump();
+    QAbstractItemView* list = combo->view();
+    const int last = combo->count() - 1;
+    const QModelIndex item = list->model()->index(last, 0, list->rootIndex());
+    list->setCurrentIndex(item);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(list, &f2);
+    Pump();
+    QLineEdit* editor = list->viewport()->findChild<QLineEdit*>();
+    EXPECT_FALSE(editor && editor->isVisible());
+    EXPECT_FALSE(list->model()->flags(item) & Qt::ItemIsEditable);
+    combo->hidePopup();
+    Pump();
+    EXPECT_EQ(combo->itemText(last), QStringLiteral("second"));
+  }
 }
 
 TEST_F(QtView, TheThirdStateShowsALighterCheckMark) {
