@@ -127,9 +127,10 @@ void EnsureApplication() {
   QTimer::singleShot(kFirstFrameBoundMs, DoFirstFrameWork);
   g_app->setQuitOnLastWindowClosed(false);
   // The style keeps every control's drawn frame and bevel, per size and state, for the
-  // next repaint: some hundred KiB for a panel, for the window's whole life. Our controls
-  // are small and rarely repainted; drawing one again costs less than keeping them all.
-  QPixmapCache::setCacheLimit(0);
+  // next repaint: some 300 KiB for a panel, for the window's whole life (Qt's limit is
+  // 10 MiB). 64 KiB holds the few a tick repaints beside a changing label (two boxes with
+  // four channels counting), so a window at rest draws none of them again.
+  QPixmapCache::setCacheLimit(64);
   // One light palette for every window: the panels paint their stored colours on it, and a
   // dark desktop theme must not turn the dialogs dark beside them. The style's standard
   // palette is the desktop theme's (dark under a dark GTK theme), so it is built here.
