@@ -53,6 +53,21 @@ click 1003'
 n=$((n + 1))
 mkdir "$dir/folder.script"
 "$check" "$program" "$dir/folder.script" 2 - "cannot read the script $dir/folder.script: it is a folder" || failed=1
+# A script that cannot be opened says why.
+n=$((n + 1))
+"$check" "$program" "$dir/missing.script" 2 - \
+  "cannot read the script $dir/missing.script: No such file or directory" || failed=1
+# A script on standard input (CE_SCRIPT=-) is read whole: its second line's error is found.
+n=$((n + 1))
+mkdir -p "$dir/stdin/config" "$dir/stdin/state" "$dir/stdin/runtime" "$dir/stdin/data" "$dir/stdin/root"
+chmod 700 "$dir/stdin/runtime"
+status=0
+printf 'start\nclik 1003\n' | CE_DRIVER=headless CE_SCRIPT=- XDG_CONFIG_HOME="$dir/stdin/config" \
+  XDG_STATE_HOME="$dir/stdin/state" XDG_RUNTIME_DIR="$dir/stdin/runtime" XDG_DATA_HOME="$dir/stdin/data" \
+  CE_ROOT="$dir/stdin/root" "$program" >"$dir/stdin/out" 2>"$dir/stdin/err" || status=$?
+if [ "$status" -ne 2 ] || ! grep -qF 'script line 2: unknown command "clik"' "$dir/stdin/err"; then
+  echo "FAIL (script on standard input): exit code $status"; cat "$dir/stdin/err"; failed=1
+fi
 
 [ "$failed" -eq 0 ] && echo "all $n cases passed"
 exit "$failed"

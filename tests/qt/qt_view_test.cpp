@@ -4,8 +4,10 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QScreen>
@@ -290,6 +292,69 @@ TEST_F(QtView, ListsDropDownBelowThemselvesWithinTheirTemplateHeight) {
     EXPECT_GE(combo->DropDownRows(), 3);
     combo->hidePopup();
     Pump();
+  }
+}
+
+// A box's drop-down is made when first opened (a panel's boxes are mostly never opened),
+// and shows its items in the box's font whether the font came before or after.
+TEST_F(QtView, ADropDownIsMadeWhenFirstOpenedAndShowsTheBoxsFont) {
+  HWND dialog = ShowControlsDialog();
+  auto* combo = ViewOf<ComboView>(dialog, kComboList);
+  ASSERT_NE(combo, nullptr);
+  auto setFont = [&](LONG height, LONG weight) {
+    LOGFONTW lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    const std::u16string face = u"DejaVu Serif";
+    std::copy(face.begin(), face.end(), lf.lfFaceName);
+    HFONT font = CreateFontIndirectW(&lf);
+    SendDlgItemMessageW(dialog, kComboList, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    Pump();
+    return font;
+  };
+  SendDlgItemMessageW(dialog, kComboList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"item"));
+  HFONT before = setFont(-20, FW_BOLD);
+  EXPECT_EQ(combo->findChild<QAbstractItemView*>(), nullptr);
+  combo->showPopup();
+  Pump();
+  ASSERT_TRUE(combo->DroppedDown());
+  EXPECT_EQ(combo->view()->font(), combo->font());
+  EXPECT_EQ(combo->view()->font().pixelSize(), combo->font().pixelSize());
+  combo->hidePopup();
+  Pump();
+  HFONT after = setFont(-9, FW_NORMAL);
+  EXPECT_EQ(combo->view()->font().pixelSize(), combo->font().pixelSize());
+  EXPECT_EQ(combo->view()->font().weight(), QFont::Normal);
+  SendDlgItemMessageW(dialog, kComboList, WM_SETFONT, 0, TRUE);
+  DeleteObject(before);
+  DeleteObject(after);
+}
+
+// The core holds a list's items: the drop-down offers no editor of its own for them
+// (F2 or a double click on an item), which would change the shown text and nothing else.
+TEST_F(QtView, ADropDownsItemsCannotBeEditedInTheList) {
+  HWND dialog = ShowControlsDialog();
+  for (int id : {kComboEdit, kComboList}) {
+    SCOPED_TRACE(id);
+    auto* combo = ViewOf<ComboView>(dialog, id);
+    ASSERT_NE(combo, nullptr);
+    SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"second"));
+    Pump();
+    combo->showPopup();
+    Pump();
+    QAbstractItemView* list = combo->view();
+    const int last = combo->count() - 1;
+    const QModelIndex item = list->model()->index(last, 0, list->rootIndex());
+    list->setCurrentIndex(item);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(list, &f2);
+    Pump();
+    QLineEdit* editor = list->viewport()->findChild<QLineEdit*>();
+    EXPECT_FALSE(editor && editor->isVisible());
+    EXPECT_FALSE(list->model()->flags(item) & Qt::ItemIsEditable);
+    combo->hidePopup();
+    Pump();
+    EXPECT_EQ(combo->itemText(last), QStringLiteral("second"));
   }
 }
 

@@ -16,11 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 
 #include "ce_driver.h"
 #include "cestring.h"
@@ -221,6 +217,21 @@ bool DispatchReadyDescriptor() {
   return false;
 }
 
+// Plain reads, not the standard streams: a file that includes <iostream> sets up all eight
+// of them, with their locales, at every start of the program, also under the Qt driver.
+bool ReadAll(int fd, std::string* out) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out->append(buffer, size_t(n));
+  }
+}
+
 }  // namespace
 
 void LoadScript() {
@@ -231,22 +242,25 @@ void LoadScript() {
   }
   std::string source;
   if (std::strcmp(name, "-") == 0) {
-    source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (!ReadAll(STDIN_FILENO, &source)) {
+      g_loadError = std::string("cannot read the script from standard input: ") + std::strerror(errno);
+      return;
+    }
   } else {
-    // A folder opens as a stream that reads nothing: it would pass as an empty script.
+    // A folder opens and reads nothing: it would pass as an empty script.
     struct stat st {};
     if (stat(name, &st) == 0 && S_ISDIR(st.st_mode)) {
       g_loadError = std::string("cannot read the script ") + name + ": it is a folder";
       return;
     }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-      g_loadError = std::string("cannot read the script ") + name + ": " + std::strerror(errno);
+    const int fd = open(name, O_RDONLY | O_CLOEXEC);
+    const bool read = fd >= 0 && ReadAll(fd, &source);
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    if (!read) {
+      g_loadError = std::string("cannot read the script ") + name + ": " + std::strerror(error);
       return;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    source = all.str();
   }
   ParsedScript parsed = ParseScript(source);
   if (parsed.error) {

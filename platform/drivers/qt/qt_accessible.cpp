@@ -64,7 +64,7 @@ class ComboAccessible : public QAccessibleWidget {
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
     s.expandable = true;
-    s.expanded = Combo()->view()->isVisible();
+    s.expanded = Combo()->DroppedDown();
     s.editable = Combo()->isEditable();
     return s;
   }
@@ -92,7 +92,7 @@ class ComboAccessible : public QAccessibleWidget {
   std::vector<QObject*> Children() const {
     std::vector<QObject*> out;
     if (QLineEdit* edit = Combo()->lineEdit()) out.push_back(edit);
-    out.push_back(Combo()->view());
+    out.push_back(Combo()->DropDownList());
     return out;
   }
   HWND hwnd_;

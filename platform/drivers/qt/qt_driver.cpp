@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -125,6 +126,11 @@ void EnsureApplication() {
   // must not keep the start from its agreement with the run-at-time service.
   QTimer::singleShot(kFirstFrameBoundMs, DoFirstFrameWork);
   g_app->setQuitOnLastWindowClosed(false);
+  // The style keeps every control's drawn frame and bevel, per size and state, for the
+  // next repaint: some 300 KiB for a panel, for the window's whole life (Qt's limit is
+  // 10 MiB). 64 KiB holds the few a tick repaints beside a changing label (two boxes with
+  // four channels counting), so a window at rest draws none of them again.
+  QPixmapCache::setCacheLimit(64);
   // One light palette for every window: the panels paint their stored colours on it, and a
   // dark desktop theme must not turn the dialogs dark beside them. The style's standard
   // palette is the desktop theme's (dark under a dark GTK theme), so it is built here.

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QStyleHints>
 
+#include "qt_combo_items.h"
 #include "qt_geometry.h"
 #include "qt_input.h"
 #include "qt_mirror.h"
@@ -150,11 +151,11 @@ bool EditView::TakeUncommittedText(std::u16string* text) { return TakeTyped(text
 QStyle* WithHandheldCombos(QStyle* base) { return new HandheldComboStyle(base); }
 
 ComboView::ComboView(HWND hwnd, bool withEdit, QWidget* parent) : QComboBox(parent), ControlView(hwnd) {
-  // Long items are cut at the list's edge, not shortened with dots in their middle.
-  view()->setTextElideMode(Qt::ElideNone);
-  // Every item is a line of text in one font: one row's size serves for all (Qt measures
-  // each of a hundred items otherwise, at every change of the list).
-  if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+  // The drop-down (its frame, list view and scroll bars) is made when first asked for:
+  // most boxes of a panel are never opened, and each made at once costs its memory for
+  // as long as the window is open.
+  items_ = new ComboItems(this);
+  setModel(items_);  // in place of Qt's general item model, which it deletes
   if (withEdit) {
     field_ = new TypingField(hwnd, this);
     setLineEdit(field_);
@@ -179,30 +180,52 @@ int ComboView::EditHeight(int templateHeight) {
   return std::min(templateHeight, DialogUnitsToPixels(RECT{0, 0, 0, kComboEditUnits}).height());
 }
 
+QAbstractItemView* ComboView::DropDownList() const {
+  QAbstractItemView* list = view();
+  if (!dropDownReady_) {
+    dropDownReady_ = true;
+    // Long items are cut at the list's edge, not shortened with dots in their middle.
+    list->setTextElideMode(Qt::ElideNone);
+    // Every item is a line of text in one font: one row's size serves for all (Qt measures
+    // each of a hundred items otherwise, at every change of the list).
+    if (auto* rows = qobject_cast<QListView*>(list)) rows->setUniformItemSizes(true);
+  }
+  return list;
+}
+
+bool ComboView::DroppedDown() const {
+  // Asked by accessibility for every box: a list never made is not shown.
+  return dropDownReady_ && view()->isVisible();
+}
+
+void ComboView::changeEvent(QEvent* event) {
+  // Qt makes the drop-down at every change of the box's font to hand the font on; one made
+  // later inherits the box's font as it is then.
+  if (event->type() == QEvent::FontChange && !dropDownReady_) {
+    QWidget::changeEvent(event);
+    return;
+  }
+  QComboBox::changeEvent(event);
+}
+
 int ComboView::DropDownRows() const {
   const int dropDown = templateHeight_ - height();
-  const int row = std::max(1, view()->sizeHintForRow(0) > 0 ? view()->sizeHintForRow(0) : fontMetrics().height());
+  QAbstractItemView* list = DropDownList();
+  const int row = std::max(1, list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : fontMetrics().height());
   return std::max(1, dropDown / row);
 }
 
 void ComboView::showPopup() {
   setMaxVisibleItems(DropDownRows());
   // The drop-down is as wide as its longest item, never narrower than the box.
-  const int scrollBar = count() > maxVisibleItems() ? view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-  view()->setMinimumWidth(std::max(width(), view()->sizeHintForColumn(0) + scrollBar + 2 * view()->frameWidth()));
+  QAbstractItemView* list = DropDownList();
+  const int scrollBar = count() > maxVisibleItems() ? list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  list->setMinimumWidth(std::max(width(), list->sizeHintForColumn(0) + scrollBar + 2 * list->frameWidth()));
   QComboBox::showPopup();
 }
 
 void ComboView::ShowState(const WindowInfo& info) {
-  QStringList items;
-  items.reserve(qsizetype(info.items.size()));
-  for (const std::u16string& item : info.items) items << QString::fromStdU16String(item);
-  QStringList shown;
-  for (int i = 0; i < count(); ++i) shown << itemText(i);
-  if (items != shown) {
-    clear();
-    addItems(items);
-  }
+  items_->Show(info.items);
   if (currentIndex() != info.curSel) setCurrentIndex(info.curSel);
   if (field_) {
     field_->setMaxLength(MaxLengthFor(info.textLimit));

@@ -2,6 +2,7 @@
 // Enter is pressed; picking an item of the list reaches it at once.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <optional>
@@ -9,6 +10,8 @@
 #include "qt_control_view.h"
 
 namespace ce::qt {
+
+class ComboItems;
 
 // A line edit that hands its text over when left (not when its window merely loses
 // the activation) or on Enter, if it differs from what the core holds.
@@ -59,10 +62,18 @@ class ComboView : public QComboBox, public ControlView {
   void SetTemplateHeight(int pixels) { templateHeight_ = pixels; }
   int DropDownRows() const;
   void showPopup() override;
+  // The drop-down's list, made and set up on the first call.
+  QAbstractItemView* DropDownList() const;
+  bool DroppedDown() const;
+
+ protected:
+  void changeEvent(QEvent* event) override;
 
  private:
+  ComboItems* items_ = nullptr;
   TypingField* field_ = nullptr;
   int templateHeight_ = 0;
+  mutable bool dropDownReady_ = false;
 };
 
 }  // namespace ce::qt

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QShowEvent>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QMenu>
 #include <QToolButton>
@@ -72,6 +74,23 @@ class UpwardMenu : public QMenu {
  private:
   QToolButton* button_;
   MenuStrip* strip_;
+};
+
+// A bar button that opens a menu, drawn as the handheld's: without the small arrow the
+// desktop style adds in its corner. (A style sheet would do the same for every button and
+// menu of the bar through Qt's style-sheet machinery, which stays resident once loaded.)
+class MenuOpeningButton : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.features &= ~QStyleOptionToolButton::HasMenu;
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+  }
 };
 
 // Alt and the button's mnemonic letter, anywhere in its window.
@@ -195,7 +214,8 @@ void MenuStrip::Rebuild(const WindowInfo& bar) {
       row->addWidget(gap);
       continue;
     }
-    auto* button = new QToolButton(buttons_);
+    const bool opensMenu = state.dropDown && (state.style & TBSTYLE_DROPDOWN);
+    QToolButton* button = opensMenu ? new MenuOpeningButton(buttons_) : new QToolButton(buttons_);
     button->setText(QString::fromStdU16String(state.label));
     const int mnemonic = mnemonics[labelled++];
     if (mnemonic >= 0) button->setProperty("ceMnemonic", mnemonic);
@@ -203,7 +223,7 @@ void MenuStrip::Rebuild(const WindowInfo& bar) {
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
     button->setProperty("ceCommand", uint(state.command));
-    if (state.dropDown && (state.style & TBSTYLE_DROPDOWN)) {
+    if (opensMenu) {
       auto* menu = new UpwardMenu(button, this);
       dropDowns_.push_back(button);
       HMENU source = state.dropDown;
@@ -224,7 +244,6 @@ void MenuStrip::Rebuild(const WindowInfo& bar) {
       button->setPopupMode(QToolButton::InstantPopup);
       const int index = int(dropDowns_.size()) - 1;
       AddMnemonicKey(button, mnemonic, [this, index] { OpenMenu(index); });
-      button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     } else {
       UINT command = state.command;
       connect(button, &QToolButton::clicked, button, [owner, command] { QueueMenuCommand(owner, command); });
