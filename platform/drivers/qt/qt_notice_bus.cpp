@@ -1,0 +1,136 @@
+// The notification server's calls and signals on a thread of their own. The UI thread
+// only posts requests here and takes answers back as queued calls, so no wait on the bus
+// (a stopped daemon holds the first connection and every subscription for D-Bus's whole
+// timeout) ever reaches the window.
+#include "qt_notice_bus.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
+
+namespace ce::qt {
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+using Answer = std::function<void(const QDBusMessage&)>;
+
+// Lives on the bus thread.
+class NoticeBus : public QObject {
+  Q_OBJECT
+
+ public:
+  void Send(const QDBusMessage& call, const Answer& answered);
+
+ public slots:
+  void Heard(const QDBusMessage& signal);
+
+ private:
+  bool Connected();
+
+  bool tried_ = false;
+  bool connected_ = false;
+};
+
+// The UI thread's receiver of answers; gone (null) once the application ends, under the
+// lock, so the bus thread never posts to a destroyed object.
+std::mutex g_deskLock;
+QObject* g_desk = nullptr;
+QThread* g_thread = nullptr;
+NoticeBus* g_bus = nullptr;
+std::atomic<bool> g_noBus{false};
+
+void HandToUiThread(std::function<void()> work) {
+  std::lock_guard<std::mutex> lock(g_deskLock);
+  if (g_desk) QMetaObject::invokeMethod(g_desk, std::move(work), Qt::QueuedConnection);
+}
+
+// The first use connects and subscribes before any call goes out, so no signal of a
+// notice shown is missed. This is the part that may wait on the bus.
+bool NoticeBus::Connected() {
+  if (tried_) return connected_;
+  tried_ = true;
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  connected_ = bus.isConnected();
+  if (connected_) {
+    for (const char* name : {"ActionInvoked", "ActivationToken", "NotificationClosed"})
+      bus.connect(kService, kPath, kInterface, QString::fromLatin1(name), this, SLOT(Heard(QDBusMessage)));
+  }
+  g_noBus = !connected_;
+  return connected_;
+}
+
+void NoticeBus::Send(const QDBusMessage& call, const Answer& answered) {
+  if (!Connected()) {
+    const QDBusMessage error =
+        QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.Disconnected"), QStringLiteral("no session bus"));
+    if (answered) HandToUiThread([answered, error] { answered(error); });
+    return;
+  }
+  QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call);
+  if (!answered) return;
+  auto* watcher = new QDBusPendingCallWatcher(pending, this);
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this, [answered](QDBusPendingCallWatcher* w) {
+    w->deleteLater();
+    const QDBusMessage reply = w->reply();
+    HandToUiThread([answered, reply] { answered(reply); });
+  });
+}
+
+void NoticeBus::Heard(const QDBusMessage& signal) {
+  HandToUiThread([signal] { HearNotificationServer(signal); });
+}
+
+NoticeBus* StartedBus() {
+  if (g_bus) return g_bus;
+  {
+    std::lock_guard<std::mutex> lock(g_deskLock);
+    g_desk = new QObject;
+  }
+  g_thread = new QThread;
+  g_thread->setObjectName(QStringLiteral("notices"));
+  g_bus = new NoticeBus;
+  g_bus->moveToThread(g_thread);
+  g_thread->start();
+  return g_bus;
+}
+
+}  // namespace
+
+QDBusMessage NotificationServerCall(const QString& method) {
+  return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+}
+
+void CallNotificationServer(const QDBusMessage& call, std::function<void(const QDBusMessage&)> answered) {
+  NoticeBus* bus = StartedBus();
+  QMetaObject::invokeMethod(
+      bus, [bus, call, answered = std::move(answered)] { bus->Send(call, answered); }, Qt::QueuedConnection);
+}
+
+bool NoSessionBus() { return g_noBus; }
+
+void StopNotificationBus() {
+  if (!g_thread) return;
+  {
+    std::lock_guard<std::mutex> lock(g_deskLock);
+    delete g_desk;
+    g_desk = nullptr;
+  }
+  g_thread->quit();
+  // An idle thread ends at once; one held by a stopped bus is left to the process's end.
+  if (!g_thread->wait(QDeadlineTimer(200))) return;
+  delete g_bus;
+  delete g_thread;
+  g_bus = nullptr;
+  g_thread = nullptr;
+}
+
+}  // namespace ce::qt
+
+#include "qt_notice_bus.moc"
