@@ -6,10 +6,12 @@
 #            the server shows the quiet notice of the next ring alone (the ringing one,
 #            asked for while frozen, is replaced, not left standing);
 #   resumed  the bus goes on while it rings: the server shows the ringing notice then, and
-#            its "Snooze" action silences the alarm.
+#            its "Snooze" action silences the alarm;
+#   late     the same with the bus going on 30 s after the instant, past D-Bus's 25-s wait
+#            for an answer (the ring lasts 60 s).
 # Nothing is said on stderr.
 #
-#   notice_on_frozen_bus.sh TICORA SOUND_WATCH WINDOW_PING esc|resumed
+#   notice_on_frozen_bus.sh TICORA SOUND_WATCH WINDOW_PING esc|resumed|late
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=/dev/null
@@ -27,7 +29,9 @@ start_notification_server
 trap 'kill -CONT $BUS_PID 2>/dev/null; end_run' EXIT
 
 zero=$((($(date +%s) + 14) * 1000))
-seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Option]" '"AlarmLengthSec"=dword:00000014' "" \
+length=00000014
+[ "$MODE" = late ] && length=0000003c
+seed_registry "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Option]" "\"AlarmLengthSec\"=dword:$length" "" \
   "[HKEY_CURRENT_USER\\Software\\Quorlane\\Ticora\\Status]" '"AlarmEnabled"=dword:00000001' \
   '"AlarmTime0"=dword:00000014' "\"AlarmNextDt0\"=\"$(date -d "@$((zero / 1000))" '+%Y-%m-%d %H:%M:%S')\""
 start_program "$PROGRAM"
@@ -57,7 +61,8 @@ case $MODE in
     displayed_settles_at 1 || fail "the server shows $(dunstctl count displayed) notices, not the quiet one alone"
     echo "the quiet notice alone shown once the bus went on"
     ;;
-  resumed)
+  resumed | late)
+    [ "$MODE" = late ] && wait_for 40 '[ "$(now_ms)" -ge $((zero + 30000)) ]'
     resumed=$(now_ms)
     kill -CONT "$BUS_PID"
     wait_for 10 'grep -q "string \"Channel 1 is ringing" "$RUN/bus.log"' || fail "no ringing notice once the bus went on"

@@ -1,7 +1,7 @@
 // The notification server's calls and signals on a thread of their own. The UI thread
 // only posts requests here and takes answers back as queued calls, so no wait on the bus
-// (a stopped daemon holds the first connection and every subscription for D-Bus's whole
-// timeout) ever reaches the window.
+// (a stopped daemon holds the first connection for D-Bus's whole timeout) ever reaches
+// the window.
 #include "qt_notice_bus.h"
 
 #include <QCoreApplication>
@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <limits>
 #include <mutex>
 
 namespace ce::qt {
@@ -20,6 +21,10 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 using Answer = std::function<void(const QDBusMessage&)>;
+
+// A stopped daemon still delivers a call once it goes on, and the server shows the notice:
+// its answer, the id to withdraw, is awaited as long as that takes (D-Bus's infinite).
+constexpr int kAsLongAsItTakes = std::numeric_limits<int>::max();
 
 // Lives on the bus thread.
 class NoticeBus : public QObject {
@@ -36,6 +41,7 @@ class NoticeBus : public QObject {
 
   bool tried_ = false;
   bool connected_ = false;
+  QString server_;  // the unique name that answered our calls: the only sender heard
 };
 
 // The UI thread's receiver of answers; gone (null) once the application ends, under the
@@ -52,7 +58,9 @@ void HandToUiThread(std::function<void()> work) {
 }
 
 // The first use connects and subscribes before any call goes out, so no signal of a
-// notice shown is missed. This is the part that may wait on the bus.
+// notice shown is missed. The subscription names no service: for a well-known name QtDBus
+// asks the bus for its owner and waits, and after a stop longer than that wait it would
+// drop every signal of the server; the sender is checked here instead (Heard).
 bool NoticeBus::Connected() {
   if (tried_) return connected_;
   tried_ = true;
@@ -60,7 +68,7 @@ bool NoticeBus::Connected() {
   connected_ = bus.isConnected();
   if (connected_) {
     for (const char* name : {"ActionInvoked", "ActivationToken", "NotificationClosed"})
-      bus.connect(kService, kPath, kInterface, QString::fromLatin1(name), this, SLOT(Heard(QDBusMessage)));
+      bus.connect(QString(), kPath, kInterface, QString::fromLatin1(name), this, SLOT(Heard(QDBusMessage)));
   }
   g_noBus = !connected_;
   return connected_;
@@ -73,17 +81,21 @@ void NoticeBus::Send(const QDBusMessage& call, const Answer& answered) {
     if (answered) HandToUiThread([answered, error] { answered(error); });
     return;
   }
-  QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call);
+  QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call, kAsLongAsItTakes);
   if (!answered) return;
   auto* watcher = new QDBusPendingCallWatcher(pending, this);
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this, [answered](QDBusPendingCallWatcher* w) {
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, answered](QDBusPendingCallWatcher* w) {
     w->deleteLater();
     const QDBusMessage reply = w->reply();
+    if (reply.type() == QDBusMessage::ReplyMessage) server_ = reply.service();
     HandToUiThread([answered, reply] { answered(reply); });
   });
 }
 
+// Only the server that answered our calls speaks for our notices: its answer comes before
+// any signal of the notice it names.
 void NoticeBus::Heard(const QDBusMessage& signal) {
+  if (server_.isEmpty() || signal.service() != server_) return;
   HandToUiThread([signal] { HearNotificationServer(signal); });
 }
 

@@ -1,7 +1,7 @@
 // The desktop's notification server over the session bus, reached from a thread of its
-// own: connecting to the bus and subscribing to the server's signals may wait as long as
-// the bus daemon does (a stopped one: D-Bus's whole timeout), and the window must answer
-// meanwhile. Every QtDBus use of the notices goes through here.
+// own: connecting to the bus, and every answer, may wait as long as the bus daemon does (a
+// stopped one: for as long as it is stopped), and the window must answer meanwhile. Every
+// QtDBus use of the notices goes through here.
 #pragma once
 
 #include <QDBusMessage>
