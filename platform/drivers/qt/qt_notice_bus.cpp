@@ -81,9 +81,11 @@ void NoticeBus::Send(const QDBusMessage& call, const Answer& answered) {
     if (answered) HandToUiThread([answered, error] { answered(error); });
     return;
   }
-  QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call, kAsLongAsItTakes);
-  if (!answered) return;
-  auto* watcher = new QDBusPendingCallWatcher(pending, this);
+  if (!answered) {
+    QDBusConnection::sessionBus().send(call);  // nothing kept waiting for an answer
+    return;
+  }
+  auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kAsLongAsItTakes), this);
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, answered](QDBusPendingCallWatcher* w) {
     w->deleteLater();
     const QDBusMessage reply = w->reply();
