@@ -22,13 +22,7 @@ make_tree
 start_sound
 # A login manager, so nothing is said about the system bus.
 start_login_manager
-# A session bus of this run's own, whose daemon can be stopped.
-dbus-daemon --config-file="$here/bus-without-services.conf" --fork --print-address=3 --print-pid=4 \
-  3>"$RUN/bus-address" 4>"$RUN/bus-pid" || missing "dbus-daemon did not start"
-BUS_PID=$(tr -d '[:space:]' <"$RUN/bus-pid")
-DESKTOP_PIDS="$DESKTOP_PIDS $BUS_PID"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$RUN/bus-address")
-export DBUS_SESSION_BUS_ADDRESS
+start_own_session_bus
 SAVER_PID=""
 if [ "$MODE" != stopped-bus ]; then
   /usr/bin/python3 "$here/screen_saver.py" "$RUN/saver.log" 2>"$RUN/saver.err" &
@@ -50,15 +44,6 @@ case $MODE in
   stopped-saver) kill -STOP "$SAVER_PID" || fail "the screen saver's stand-in cannot be stopped" ;;
 esac
 
-# A window manager pings a window and calls its program "not responding" when the answer
-# is late. expect_ping WHAT SECONDS
-expect_ping() {
-  local pinged longest
-  pinged=$("$WINDOW_PING" "$WINDOW" "$2") || fail "the window cannot be pinged"
-  echo "$1: $pinged"
-  longest=$(echo "$pinged" | awk '{ print $2 }')
-  [ "$longest" -lt 400 ] || fail "the window did not answer for $longest ms $1"
-}
 # The wake-up comes from the real service 3 s before the instant.
 wait_for 20 '[ "$(now_ms)" -ge $((zero - 2700)) ]'
 expect_ping "after the wake-up" 2

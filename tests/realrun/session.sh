@@ -329,3 +329,24 @@ wayland_shot() {
   fi
 }
 
+
+# A session bus of this run's own, whose daemon (BUS_PID) can be stopped; it activates
+# nothing. A stopped process takes no SIGTERM: the run's end lets it go on first.
+start_own_session_bus() {
+  dbus-daemon --config-file="$here/bus-without-services.conf" --fork --print-address=3 --print-pid=4 \
+    3>"$RUN/bus-address" 4>"$RUN/bus-pid" || missing "dbus-daemon did not start"
+  BUS_PID=$(tr -d '[:space:]' <"$RUN/bus-pid")
+  DESKTOP_PIDS="${DESKTOP_PIDS:-} $BUS_PID"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$RUN/bus-address")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
+# A window manager pings a window and calls its program "not responding" when the answer
+# is late. expect_ping WHAT SECONDS (WINDOW_PING: the probe, window_ping.cpp)
+expect_ping() {
+  local pinged longest
+  pinged=$("$WINDOW_PING" "$WINDOW" "$2") || fail "the window cannot be pinged"
+  echo "$1: $pinged"
+  longest=$(echo "$pinged" | awk '{ print $2 }')
+  [ "$longest" -lt 400 ] || fail "the window did not answer for $longest ms $1"
+}

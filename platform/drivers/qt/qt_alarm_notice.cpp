@@ -1,13 +1,11 @@
-// Alarm notifications through QtDBus: the calls are asynchronous, so a slow or missing
-// server never holds the program up; replies and signals arrive on Qt's own event loop.
+// Alarm notifications: what the server shows of each sink, kept on the UI thread; the
+// calls go out through the notices' bus thread (qt_notice_bus.cpp) and their answers and
+// the server's signals come back here, so a slow, stopped or missing bus never holds the
+// window up, and a notice asked for meanwhile is shown, replaced or withdrawn in order.
 #include "qt_alarm_notice.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QFileInfo>
 #include <QApplication>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <cinttypes>
@@ -18,34 +16,26 @@
 #include "ce_wm.h"
 #include "qt_input.h"
 #include "qt_mirror.h"
+#include "qt_notice_bus.h"
 #include "qt_window_attention.h"
 
 namespace ce::qt {
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString kDefaultAction = QStringLiteral("default");
 
 // The server's key of action `index` of a notice.
 QString ActionKey(int index) { return QStringLiteral("action%1").arg(index); }
 
+// One Notify at a time per sink: its answer names the id the next one replaces, so a
+// notice changed or withdrawn before the server answered never leaves an old one standing.
 struct Notice {
   HWND sink = nullptr;
   int actionCommands[CE_NOTICE_ACTIONS] = {};
-  uint serverId = 0;       // 0 until the server has answered
-  bool withdrawn = false;  // withdrawn before the server answered
-};
-
-// The server's signals, heard once for the whole program.
-class NoticeListener : public QObject {
-  Q_OBJECT
-
- public slots:
-  void ActionInvoked(uint id, const QString& action);
-  void ActivationToken(uint id, const QString& token);
-  void NotificationClosed(uint id, uint reason);
+  uint serverId = 0;       // what the server shows of this sink; 0: nothing yet
+  bool asking = false;     // a Notify is out, unanswered
+  QDBusMessage waiting;    // the Notify to send once it is answered (none: invalid)
+  bool withdrawn = false;  // withdrawn while asking: closed once the server names it
 };
 
 std::map<uintptr_t, Notice>& Notices() {
@@ -83,26 +73,13 @@ void ReportOnce(const QString& why) {
   std::fflush(stderr);
 }
 
-QDBusConnection Bus() { return QDBusConnection::sessionBus(); }
-
-void ListenOnce() {
-  static NoticeListener* listener = nullptr;
-  if (listener) return;
-  listener = new NoticeListener;
-  listener->setParent(qApp);
-  Bus().connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), listener,
-                SLOT(ActionInvoked(uint, QString)));
-  Bus().connect(kService, kPath, kInterface, QStringLiteral("ActivationToken"), listener,
-                SLOT(ActivationToken(uint, QString)));
-  Bus().connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), listener,
-                SLOT(NotificationClosed(uint, uint)));
-}
-
 void CloseOnServer(uint id) {
-  QDBusMessage close = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
+  QDBusMessage close = NotificationServerCall(QStringLiteral("CloseNotification"));
   close << id;
-  Bus().asyncCall(close);
+  CallNotificationServer(close, nullptr);
 }
+
+bool Failed(const QDBusMessage& reply) { return reply.type() != QDBusMessage::ReplyMessage; }
 
 // Brings the window up. On Wayland only a token the server handed over lets a program
 // activate its window; Qt's Wayland plugin takes it from XDG_ACTIVATION_TOKEN.
@@ -115,16 +92,14 @@ void BringUp(HWND sink, const QString& token) {
 
 QString g_lastToken;
 
-}  // namespace
-
-void NoticeListener::ActionInvoked(uint id, const QString& action) {
+void ActionInvoked(uint id, const QString& action) {
   if (auto missed = MissedNotices().find(id); missed != MissedNotices().end()) {
     if (action == kDefaultAction) BringUp(missed->second, g_lastToken);
     g_lastToken.clear();
     return;
   }
   Notice* notice = ByServerId(id);
-  if (!notice) return;
+  if (!notice || notice->withdrawn) return;
   HWND sink = notice->sink;
   CE_TRACE(Notify, "action %s invoked for window 0x%" PRIxPTR, TraceQuoted(action.toStdString()).c_str(),
            reinterpret_cast<uintptr_t>(sink));
@@ -134,45 +109,43 @@ void NoticeListener::ActionInvoked(uint id, const QString& action) {
   g_lastToken.clear();
 }
 
-void NoticeListener::ActivationToken(uint id, const QString& token) {
+void ActivationToken(uint id, const QString& token) {
   if (ByServerId(id) || MissedNotices().count(id)) g_lastToken = token;
 }
 
-void NoticeListener::NotificationClosed(uint id, uint) {
+void NotificationClosed(uint id) {
   MissedNotices().erase(id);
-  // Closed by the person or by the server: the sounding goes on, the notice is gone.
+  // Closed by the person or by the server: the sounding goes on, the notice is gone. One
+  // whose change is on its way stays: the server's answer names the new one.
   for (auto it = Notices().begin(); it != Notices().end(); ++it)
     if (it->second.serverId == id && id != 0) {
       CE_TRACE(Notify, "closed by the desktop for window 0x%" PRIxPTR, reinterpret_cast<uintptr_t>(it->second.sink));
-      Notices().erase(it);
+      if (it->second.asking) it->second.serverId = 0;
+      else Notices().erase(it);
       return;
     }
 }
 
-namespace {
-
 // A server that offers no actions shows a ringing notice that cannot stop anything: the
 // window comes up instead (on Wayland without a token it can only ask for attention).
 void BringUpWithoutActions(HWND sink) {
-  auto* watcher = new QDBusPendingCallWatcher(
-      Bus().asyncCall(QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"))),
-      qApp);
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [sink](QDBusPendingCallWatcher* w) {
-    w->deleteLater();
-    QDBusPendingReply<QStringList> reply = *w;
-    if (reply.isError() || reply.value().contains(QStringLiteral("actions"))) return;
+  CallNotificationServer(NotificationServerCall(QStringLiteral("GetCapabilities")), [sink](const QDBusMessage& reply) {
+    if (Failed(reply) || reply.arguments().value(0).toStringList().contains(QStringLiteral("actions"))) return;
     if (Notices().count(Key(sink)) && IsWindow(sink)) BringUp(sink, QString());
   });
 }
 
+// A bus found missing is said once and stops every later notice at once.
+bool BusMissing() {
+  if (!NoSessionBus()) return false;
+  ReportOnce(QStringLiteral("no session bus"));
+  return true;
+}
+
 BOOL ShowMissedNotice(const CE_ALARM_NOTICE* notice) {
-  if (!Bus().isConnected()) {
-    ReportOnce(QStringLiteral("no session bus"));
-    return FALSE;
-  }
-  ListenOnce();
+  if (BusMissing()) return FALSE;
   const QString program = QString::fromStdU16String(notice->pszTitle ? notice->pszTitle : u"");
-  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+  QDBusMessage call = NotificationServerCall(QStringLiteral("Notify"));
   QVariantMap hints;
   hints[QStringLiteral("urgency")] = QVariant::fromValue(uchar(1));  // normal: nothing sounds
   hints[QStringLiteral("category")] = QStringLiteral("alarm");
@@ -183,45 +156,76 @@ BOOL ShowMissedNotice(const CE_ALARM_NOTICE* notice) {
        << QString::fromStdU16String(notice->pszText ? notice->pszText : u"")
        << QStringList{kDefaultAction, QStringLiteral("Show")} << hints << int(0);
   HWND sink = notice->hwndSink;
-  auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(call), qApp);
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [sink](QDBusPendingCallWatcher* w) {
-    w->deleteLater();
-    QDBusPendingReply<uint> reply = *w;
-    if (reply.isError()) {
-      ReportOnce(reply.error().message());
+  CallNotificationServer(call, [sink](const QDBusMessage& reply) {
+    if (Failed(reply)) {
+      ReportOnce(reply.errorMessage());
       return;
     }
-    MissedNotices()[reply.value()] = sink;
+    MissedNotices()[reply.arguments().value(0).toUInt()] = sink;
   });
   return TRUE;
 }
 
+void Answered(uintptr_t key, const QDBusMessage& reply);
+
+// Sends the sink's Notify, replacing what the server shows of it.
+void SendNotice(uintptr_t key, QDBusMessage call) {
+  Notice& notice = Notices()[key];
+  QList<QVariant> arguments = call.arguments();
+  arguments[1] = QVariant::fromValue(notice.serverId);
+  call.setArguments(arguments);
+  notice.asking = true;
+  notice.waiting = QDBusMessage();
+  CallNotificationServer(call, [key](const QDBusMessage& reply) { Answered(key, reply); });
+}
+
+void Answered(uintptr_t key, const QDBusMessage& reply) {
+  auto it = Notices().find(key);
+  if (it == Notices().end()) return;
+  Notice& notice = it->second;
+  notice.asking = false;
+  if (Failed(reply)) ReportOnce(reply.errorMessage());
+  else notice.serverId = reply.arguments().value(0).toUInt();
+  if (notice.withdrawn) {
+    if (notice.serverId) CloseOnServer(notice.serverId);
+    Notices().erase(it);
+  } else if (notice.waiting.type() == QDBusMessage::MethodCallMessage) {
+    SendNotice(key, notice.waiting);
+  } else if (notice.serverId == 0) {
+    Notices().erase(it);  // the server shows nothing of it
+  }
+}
+
 }  // namespace
+
+void HearNotificationServer(const QDBusMessage& signal) {
+  const QList<QVariant> arguments = signal.arguments();
+  const uint id = arguments.value(0).toUInt();
+  const QString member = signal.member();
+  if (member == QLatin1String("ActionInvoked")) ActionInvoked(id, arguments.value(1).toString());
+  else if (member == QLatin1String("ActivationToken")) ActivationToken(id, arguments.value(1).toString());
+  else if (member == QLatin1String("NotificationClosed")) NotificationClosed(id);
+}
 
 BOOL ShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
   if (notice->dwFlags & CE_NOTICE_MISSED) return ShowMissedNotice(notice);
   const bool quiet = (notice->dwFlags & CE_NOTICE_QUIET) != 0;
   SetAttention(WindowOfSink(notice->hwndSink), !quiet);
-  if (!Bus().isConnected()) {
-    ReportOnce(QStringLiteral("no session bus"));
-    return FALSE;
-  }
-  ListenOnce();
+  if (BusMissing()) return FALSE;
   const uintptr_t key = Key(notice->hwndSink);
-  uint replaces = 0;
-  if (auto it = Notices().find(key); it != Notices().end()) replaces = it->second.serverId;
-  Notice kept{notice->hwndSink, {}, 0, false};
+  Notice& kept = Notices()[key];
+  kept.sink = notice->hwndSink;
+  kept.withdrawn = false;
   QStringList actions{kDefaultAction, QStringLiteral("Show")};
   for (int i = 0; i < CE_NOTICE_ACTIONS; ++i) {
     const CE_NOTICE_ACTION& action = notice->actions[i];
-    if (!action.pszLabel || !action.pszLabel[0]) continue;
-    kept.actionCommands[i] = action.idCommand;
-    actions << ActionKey(i) << QString::fromStdU16String(action.pszLabel);
+    const bool offered = action.pszLabel && action.pszLabel[0];
+    kept.actionCommands[i] = offered ? action.idCommand : 0;
+    if (offered) actions << ActionKey(i) << QString::fromStdU16String(action.pszLabel);
   }
-  Notices()[key] = kept;
 
   const QString program = QString::fromStdU16String(notice->pszTitle ? notice->pszTitle : u"");
-  QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+  QDBusMessage call = NotificationServerCall(QStringLiteral("Notify"));
   QVariantMap hints;
   // A ringing notice is critical and stays until withdrawn; a waiting channel's is low
   // and silent.
@@ -230,26 +234,12 @@ BOOL ShowAlarmNotice(const CE_ALARM_NOTICE* notice) {
   hints[QStringLiteral("category")] = QStringLiteral("alarm");
   hints[QStringLiteral("desktop-entry")] = program.toLower();
   hints[QStringLiteral("resident")] = true;
-  call << program << replaces << program.toLower() << program
+  // The id it replaces is set when it goes out.
+  call << program << uint(0) << program.toLower() << program
        << QString::fromStdU16String(notice->pszText ? notice->pszText : u"")
        << actions << hints << int(0);
-  auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(call), qApp);
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [key](QDBusPendingCallWatcher* w) {
-    w->deleteLater();
-    QDBusPendingReply<uint> reply = *w;
-    auto it = Notices().find(key);
-    if (reply.isError()) {
-      ReportOnce(reply.error().message());
-      if (it != Notices().end() && it->second.serverId == 0) Notices().erase(it);
-      return;
-    }
-    if (it == Notices().end()) return;
-    it->second.serverId = reply.value();
-    if (it->second.withdrawn) {
-      CloseOnServer(reply.value());
-      Notices().erase(it);
-    }
-  });
+  if (kept.asking) kept.waiting = call;  // only the latest is shown, once the server answers
+  else SendNotice(key, call);
   if (!quiet) BringUpWithoutActions(notice->hwndSink);
   return TRUE;
 }
@@ -258,14 +248,13 @@ void WithdrawAlarmNotice(HWND sink) {
   SetAttention(WindowOfSink(sink), false);
   auto it = Notices().find(Key(sink));
   if (it == Notices().end()) return;
-  if (it->second.serverId == 0) {
+  it->second.waiting = QDBusMessage();
+  if (it->second.asking) {
     it->second.withdrawn = true;  // closed once the server names it
     return;
   }
-  CloseOnServer(it->second.serverId);
+  if (it->second.serverId) CloseOnServer(it->second.serverId);
   Notices().erase(it);
 }
 
 }  // namespace ce::qt
-
-#include "qt_alarm_notice.moc"

@@ -24,6 +24,7 @@
 #include "qt_icons.h"
 #include "qt_mirror.h"
 #include "qt_mnemonics.h"
+#include "qt_notice_bus.h"
 #include "qt_services.h"
 #include "qt_window_views.h"
 
@@ -91,6 +92,7 @@ bool InitQt(int argc, char** argv) {
 void ShutdownQt() {
   qt::ForgetAllWindows();
   qt::StopEventWait();
+  qt::StopNotificationBus();
   delete g_app;
   g_app = nullptr;
 }
