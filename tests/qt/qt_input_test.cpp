@@ -2,6 +2,7 @@
 // order; menu bars, the Done button and modal loops.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QStyleHints>
@@ -236,7 +237,7 @@ TEST_F(QtInput, MenuBarButtonsAndDropDownsSendTheirCommands) {
   HMENU fileMenu = reinterpret_cast<HMENU>(button.lParam);
   CheckMenuItem(fileMenu, kLockCommand, MF_BYCOMMAND | MF_CHECKED);
   EnableMenuItem(fileMenu, kExitCommand, MF_BYCOMMAND | MF_GRAYED);
-  QMenu* menu = StripButton(dialog, QStringLiteral("File"))->menu();
+  QMenu* menu = ce::qt::BarMenu(StripButton(dialog, QStringLiteral("File")));
   ASSERT_NE(menu, nullptr);
   emit menu->aboutToShow();
   QList<QAction*> actions = menu->actions();
@@ -335,7 +336,7 @@ void OpenModalOverTheMenu(HWND owner, UINT, UINT_PTR id, DWORD) {
 // and runs the program's loop until its quit; returns the quit's code. Should the core
 // not be served, the menu is closed after a while and the code is 99.
 WPARAM RunWithFileMenuOpen(HWND dialog, std::function<void()> act) {
-  QMenu* file = StripButton(dialog, QStringLiteral("File"))->menu();
+  QMenu* file = ce::qt::BarMenu(StripButton(dialog, QStringLiteral("File")));
   WhenReady([file] { return file->isVisible(); }, std::move(act));
   QTimer::singleShot(5000, file, [file] {
     if (file->isVisible()) file->hide();
@@ -360,7 +361,7 @@ TEST_F(QtInput, AnOpenDropDownKeepsTheCoreServed) {
   HWND dialog = ShowControlsDialog();
   ASSERT_NE(AddMenuBar(dialog, kMainBar), nullptr);
   Pump();
-  QMenu* file = StripButton(dialog, QStringLiteral("File"))->menu();
+  QMenu* file = ce::qt::BarMenu(StripButton(dialog, QStringLiteral("File")));
   ASSERT_NE(file, nullptr);
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -466,8 +467,8 @@ TEST_F(QtInput, F10OpensTheFirstDropDownAndArrowsMoveToTheNext) {
   HWND dialog = ShowControlsDialog();
   ASSERT_NE(AddMenuBar(dialog, kMainBar), nullptr);
   Pump();
-  QMenu* file = StripButton(dialog, QStringLiteral("File"))->menu();
-  QMenu* tool = StripButton(dialog, QStringLiteral("Tool"))->menu();
+  QMenu* file = ce::qt::BarMenu(StripButton(dialog, QStringLiteral("File")));
+  QMenu* tool = ce::qt::BarMenu(StripButton(dialog, QStringLiteral("Tool")));
   ASSERT_TRUE(file && tool);
   bool fileOpened = false, toolOpened = false;
   WhenReady([file] { return file->isVisible(); }, [&fileOpened, file] {
@@ -485,6 +486,49 @@ TEST_F(QtInput, F10OpensTheFirstDropDownAndArrowsMoveToTheNext) {
   }
   EXPECT_TRUE(fileOpened);
   EXPECT_TRUE(toolOpened);
+}
+
+// A drop-down is made when it first opens, whichever way it is opened; until then an
+// assistive tool still sees a menu button and can open it.
+TEST_F(QtInput, ABarsMenuIsMadeWhenFirstOpened) {
+  HWND dialog = ShowControlsDialog();
+  ASSERT_NE(AddMenuBar(dialog, kMainBar), nullptr);
+  Pump();
+  QToolButton* fileButton = StripButton(dialog, QStringLiteral("File"));
+  QToolButton* toolButton = StripButton(dialog, QStringLiteral("Tool"));
+  ASSERT_TRUE(fileButton && toolButton);
+  EXPECT_EQ(fileButton->menu(), nullptr);
+  EXPECT_EQ(toolButton->menu(), nullptr);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(toolButton);
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::ButtonMenu);
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Tool"));
+
+  struct Case {
+    const char* way;
+    QToolButton* button;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"F10", fileButton, [dialog] { QTest::keyClick(ce::qt::DesktopWindowOf(dialog), Qt::Key_F10); }},
+      {"mouse", toolButton, [toolButton] { QTest::mousePress(toolButton, Qt::LeftButton); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    bool opened = false;
+    QToolButton* button = c.button;
+    WhenReady([button] { return button->menu() && button->menu()->isVisible(); }, [&opened, button] {
+      opened = !button->menu()->actions().isEmpty();
+      button->menu()->hide();
+    });
+    c.open();
+    for (int i = 0; i < 200 && !opened; ++i) {
+      Pump();
+      QTest::qWait(5);
+    }
+    EXPECT_TRUE(opened);
+  }
+  EXPECT_EQ(accessible->role(), QAccessible::ButtonMenu);
 }
 
 TEST(QtMnemonics, EachLabelOfARowGetsALetterNoEarlierOneTook) {
@@ -505,7 +549,7 @@ TEST_F(QtInput, AltAndALetterOpenADropDownAndALetterInItChoosesTheItem) {
   ASSERT_NE(fileButton, nullptr);
   // The underline is drawing only: the button's text stays the core's.
   EXPECT_EQ(fileButton->text(), QStringLiteral("File"));
-  QMenu* file = fileButton->menu();
+  QMenu* file = ce::qt::BarMenu(fileButton);
   bool opened = false;
   WhenReady([file] { return file->isVisible(); }, [&opened, file] {
     opened = true;

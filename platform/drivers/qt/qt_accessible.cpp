@@ -7,10 +7,12 @@
 #include <QAccessibleWidget>
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "qt_button_views.h"
 #include "qt_control_view.h"
 #include "qt_edit_views.h"
+#include "qt_menu_strip.h"
 #include "qt_mirror.h"
 #include "qt_static_views.h"
 #include "qt_window_views.h"
@@ -98,6 +100,27 @@ class ComboAccessible : public QAccessibleWidget {
   HWND hwnd_;
 };
 
+// A bar button with a drop-down: a menu button, whether or not its menu was made yet
+// (Qt would call it a push button until then).
+class BarMenuButtonAccessible : public QAccessibleWidget {
+ public:
+  explicit BarMenuButtonAccessible(QToolButton* button) : QAccessibleWidget(button, QAccessible::ButtonMenu) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return static_cast<QToolButton*>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.hasPopup = true;
+    return s;
+  }
+  QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+  void doAction(const QString& action) override {
+    if ((action == showMenuAction() || action == pressAction()) && widget()->isEnabled()) OpenBarMenu(widget());
+  }
+};
+
 // A dialog surface: its children in the template's order, whatever their stacking (the
 // widgets are stacked so that earlier controls lie over later ones).
 class SurfaceAccessible : public QAccessibleWidget {
@@ -146,6 +169,7 @@ QAccessibleInterface* ViewInterface(const QString&, QObject* object) {
   // A desktop window, named by its title.
   if (dynamic_cast<TopWindow*>(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
   if (auto* combo = dynamic_cast<ComboView*>(widget)) return new ComboAccessible(combo, combo->hwnd());
+  if (OpensBarMenu(widget)) return new BarMenuButtonAccessible(static_cast<QToolButton*>(widget));
   const bool ours = dynamic_cast<CheckView*>(widget) || dynamic_cast<PushButtonView*>(widget) ||
                     dynamic_cast<StaticTextView*>(widget) || dynamic_cast<IconView*>(widget) ||
                     dynamic_cast<GroupBoxView*>(widget);

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QShortcut>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QStyleOptionToolButton>
@@ -79,11 +80,53 @@ class UpwardMenu : public QMenu {
 // A bar button that opens a menu, drawn as the handheld's: without the small arrow the
 // desktop style adds in its corner. (A style sheet would do the same for every button and
 // menu of the bar through Qt's style-sheet machinery, which stays resident once loaded.)
+// Its menu is made when it first opens: most starts never open one, and a menu made at
+// start keeps Qt's menu code resident for nothing.
 class MenuOpeningButton : public QToolButton {
  public:
-  using QToolButton::QToolButton;
+  MenuOpeningButton(QWidget* parent, MenuStrip* strip, HMENU source, HWND owner)
+      : QToolButton(parent), strip_(strip), source_(source), owner_(owner) {
+    setPopupMode(QToolButton::InstantPopup);
+    // A click that comes before the menu exists (an assistive tool's press) opens it.
+    connect(this, &QToolButton::clicked, this, [this] {
+      if (!menu()) OpenMenu();
+    });
+  }
+
+  // Opens the menu, made first if it was never opened.
+  void OpenMenu() {
+    MakeMenu();
+    showMenu();
+  }
+
+  QMenu* MakeMenu() {
+    if (menu()) return menu();
+    auto* menu = new UpwardMenu(this, strip_);
+    HMENU source = source_;
+    HWND owner = owner_;
+    connect(menu, &QMenu::aboutToShow, menu, [this, menu, source, owner] {
+      menu->setFont(font());
+      FillMenu(menu, source, owner);
+    });
+    // What the menu starts (a dialog over the window) can take the cursor away without
+    // the button hearing of it: it would stay raised as if pointed at.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+      QTimer::singleShot(0, this, [this] {
+        if (rect().contains(mapFromGlobal(QCursor::pos()))) return;
+        setAttribute(Qt::WA_UnderMouse, false);
+        update();
+      });
+    });
+    setMenu(menu);
+    return menu;
+  }
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) MakeMenu();
+    QToolButton::mousePressEvent(event);
+  }
+
   void paintEvent(QPaintEvent*) override {
     QStylePainter painter(this);
     QStyleOptionToolButton option;
@@ -91,6 +134,11 @@ class MenuOpeningButton : public QToolButton {
     option.features &= ~QStyleOptionToolButton::HasMenu;
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
   }
+
+ private:
+  MenuStrip* strip_;
+  HMENU source_;
+  HWND owner_;
 };
 
 // Alt and the button's mnemonic letter, anywhere in its window.
@@ -164,9 +212,7 @@ bool MenuStrip::OpenMenu(int index) {
   QToolButton* button = dropDowns_[size_t(index)];
   if (!button->isEnabled() || !button->isVisible()) return false;
   // Opened once the key's own handling is over; the menu then runs as a click's would.
-  QTimer::singleShot(0, button, [button] {
-    button->showMenu();
-  });
+  QTimer::singleShot(0, button, [button] { OpenBarMenu(button); });
   return true;
 }
 
@@ -215,7 +261,8 @@ void MenuStrip::Rebuild(const WindowInfo& bar) {
       continue;
     }
     const bool opensMenu = state.dropDown && (state.style & TBSTYLE_DROPDOWN);
-    QToolButton* button = opensMenu ? new MenuOpeningButton(buttons_) : new QToolButton(buttons_);
+    QToolButton* button = opensMenu ? new MenuOpeningButton(buttons_, this, state.dropDown, owner)
+                                    : new QToolButton(buttons_);
     button->setText(QString::fromStdU16String(state.label));
     const int mnemonic = mnemonics[labelled++];
     if (mnemonic >= 0) button->setProperty("ceMnemonic", mnemonic);
@@ -224,24 +271,7 @@ void MenuStrip::Rebuild(const WindowInfo& bar) {
     button->setAutoRaise(true);
     button->setProperty("ceCommand", uint(state.command));
     if (opensMenu) {
-      auto* menu = new UpwardMenu(button, this);
       dropDowns_.push_back(button);
-      HMENU source = state.dropDown;
-      connect(menu, &QMenu::aboutToShow, menu, [menu, button, source, owner] {
-        menu->setFont(button->font());
-        FillMenu(menu, source, owner);
-      });
-      // What the menu starts (a dialog over the window) can take the cursor away without
-      // the button hearing of it: it would stay raised as if pointed at.
-      connect(menu, &QMenu::aboutToHide, button, [button] {
-        QTimer::singleShot(0, button, [button] {
-          if (button->rect().contains(button->mapFromGlobal(QCursor::pos()))) return;
-          button->setAttribute(Qt::WA_UnderMouse, false);
-          button->update();
-        });
-      });
-      button->setMenu(menu);
-      button->setPopupMode(QToolButton::InstantPopup);
       const int index = int(dropDowns_.size()) - 1;
       AddMnemonicKey(button, mnemonic, [this, index] { OpenMenu(index); });
     } else {
@@ -254,5 +284,11 @@ void MenuStrip::Rebuild(const WindowInfo& bar) {
     row->addWidget(button);
   }
 }
+
+bool OpensBarMenu(const QWidget* widget) { return dynamic_cast<const MenuOpeningButton*>(widget); }
+
+QMenu* BarMenu(QWidget* button) { return static_cast<MenuOpeningButton*>(button)->MakeMenu(); }
+
+void OpenBarMenu(QWidget* button) { static_cast<MenuOpeningButton*>(button)->OpenMenu(); }
 
 }  // namespace ce::qt

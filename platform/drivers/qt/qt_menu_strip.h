@@ -41,4 +41,10 @@ class MenuStrip : public QWidget {
 // goes to `owner`.
 void FillMenu(QMenu* menu, HMENU source, HWND owner);
 
+// A bar button that opens a drop-down (its menu is made when it first opens), and the
+// its menu (made now if it was not yet) and the opening of it.
+bool OpensBarMenu(const QWidget* widget);
+QMenu* BarMenu(QWidget* button);
+void OpenBarMenu(QWidget* button);
+
 }  // namespace ce::qt
