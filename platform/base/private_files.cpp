@@ -66,4 +66,17 @@ std::string StableHashHex(const std::string& text) {
   return hex;
 }
 
+bool ReadToEnd(int fd, std::string& out) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out.append(buffer, static_cast<size_t>(n));
+  }
+}
+
 }  // namespace ce

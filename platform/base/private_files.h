@@ -28,6 +28,10 @@ int OpenRegularFile(const std::string& path, int flags, mode_t mode = 0);
 // True when `path` names a regular file (no link followed); the reason in errno when not.
 bool IsRegularFile(const std::string& path);
 
+// Reads `fd` to its end into `out` (appended), retrying interrupted reads; false on a
+// read error, with errno set and what was read before it kept.
+bool ReadToEnd(int fd, std::string& out);
+
 // A hash that is the same in every build and process (FNV-1a), for file names.
 uint64_t StableHash64(const std::string& text);
 std::string StableHashHex(const std::string& text);

@@ -164,19 +164,6 @@ void RememberStore(const FileIdentity& identity, std::shared_ptr<const Store> st
   gCachedStore = std::move(store);
 }
 
-bool ReadAll(int fd, std::string& text) {
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.append(buffer, static_cast<size_t>(n));
-  }
-}
-
 // Moves a damaged store aside under a time-stamped name; never overwrites an earlier one.
 void SetAside(const std::string& path, const std::string& why) {
   char stamp[32];
@@ -227,7 +214,7 @@ LoadResult LoadStore(std::shared_ptr<const Store>& store, bool may_set_aside, st
   bool parsed = false;
   if (st.st_size > kMaxStoreBytes) {
     error = "larger than the " + std::to_string(kMaxStoreBytes >> 20) + " MiB a store may hold";
-  } else if (!ReadAll(fd, text)) {
+  } else if (!ReadToEnd(fd, text)) {
     failure = "cannot read " + path + ": " + std::strerror(errno);
     close(fd);
     return LoadResult::failed;

@@ -21,6 +21,7 @@
 #include "ce_driver.h"
 #include "cestring.h"
 #include "command_outcome.h"
+#include "private_files.h"
 #include "recorded_sleep.h"
 #include "session.h"
 
@@ -45,17 +46,6 @@ bool WriteAll(int fd, const std::string& bytes) {
     done += static_cast<size_t>(n);
   }
   return true;
-}
-
-std::string ReadAll(int fd) {
-  std::string out;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return out;
-    out.append(buf, static_cast<size_t>(n));
-  }
 }
 
 [[noreturn]] void EndChild(char tag, const std::string& payload, int code) {
@@ -90,7 +80,8 @@ int ColdStart(const std::u16string& commandLine) {
     EndChild(kTagState, EncodeSessionState(TheSession()), 0);
   }
   close(fds[1]);
-  const std::string words = ReadAll(fds[0]);
+  std::string words;
+  ReadToEnd(fds[0], words);
   close(fds[0]);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -217,21 +208,6 @@ bool DispatchReadyDescriptor() {
   return false;
 }
 
-// Plain reads, not the standard streams: a file that includes <iostream> sets up all eight
-// of them, with their locales, at every start of the program, also under the Qt driver.
-bool ReadAll(int fd, std::string* out) {
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    out->append(buffer, size_t(n));
-  }
-}
-
 }  // namespace
 
 void LoadScript() {
@@ -240,9 +216,11 @@ void LoadScript() {
     g_loadError = "CE_SCRIPT is not set (a script file, or - for standard input)";
     return;
   }
+  // Plain reads, not the standard streams: <iostream> would set up all eight of them, with
+  // their locales, at every start of the program, also under the Qt driver.
   std::string source;
   if (std::strcmp(name, "-") == 0) {
-    if (!ReadAll(STDIN_FILENO, &source)) {
+    if (!ReadToEnd(STDIN_FILENO, source)) {
       g_loadError = std::string("cannot read the script from standard input: ") + std::strerror(errno);
       return;
     }
@@ -254,7 +232,7 @@ void LoadScript() {
       return;
     }
     const int fd = open(name, O_RDONLY | O_CLOEXEC);
-    const bool read = fd >= 0 && ReadAll(fd, &source);
+    const bool read = fd >= 0 && ReadToEnd(fd, source);
     const int error = errno;
     if (fd >= 0) close(fd);
     if (!read) {
