@@ -13,9 +13,9 @@ namespace {
 
 // Glyph positions come from shaping in 1/64 pixels, so these fractions are exact.
 constexpr int kPhaseSteps = 64;
-// The digits of a few fonts, sizes and colours (a digit of a 130-pixel clock is about
-// 45 KB); a cache past it starts again.
-constexpr qsizetype kKeptBytes = 256 * 1024;
+// The digits of a few fonts, sizes and colours (a black digit of a 130-pixel clock is about
+// 11 KB); a cache past it starts again.
+constexpr qsizetype kKeptBytes = 128 * 1024;
 
 struct GlyphKey {
   QString family;
@@ -53,7 +53,7 @@ GlyphImage MakeGlyphImage(const QRawFont& font, quint32 index, QPointF phase, do
   const double reach = strength / 2 + 2;
   const QRect area = outline.boundingRect().adjusted(-reach, -reach, reach, reach).toAlignedRect();
   glyph.offset = area.topLeft();
-  // Premultiplied, as the backing store is: other formats paint through slow generic paths.
+  // Premultiplied, as the backing store is: it paints through the fastest path.
   glyph.pixels = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
   glyph.pixels.fill(Qt::transparent);
   QPainter painter(&glyph.pixels);
@@ -61,6 +61,10 @@ GlyphImage MakeGlyphImage(const QRawFont& font, quint32 index, QPointF phase, do
   if (antialias) painter.setRenderHint(QPainter::Antialiasing);
   painter.strokePath(outline, QPen(colour, strength, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.fillPath(outline, colour);
+  painter.end();
+  // Black, the panels' text colour, is its coverage alone: a quarter of the bytes, and
+  // drawn as the same pixels (an alpha-only image paints black).
+  if (colour.rgba() == qRgb(0, 0, 0)) glyph.pixels = glyph.pixels.convertToFormat(QImage::Format_Alpha8);
   return glyph;
 }
 

@@ -69,7 +69,9 @@ QIcon OwnWindowIcon(const QString& name) {
     const QString folder = IconFolderOf(name);
     for (int size : kInstalledSizes) {
       if (folder.isEmpty() || size > kLargestWindowIcon) break;
-      QImage image = ReadIcon(folder, name, size);
+      // In the pixmaps' own format, so that each window's pixmaps share these pixels
+      // instead of holding a converted copy apiece.
+      QImage image = ReadIcon(folder, name, size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
       if (!image.isNull()) images << image;
     }
     it = loaded.insert(name, images);
