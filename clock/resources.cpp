@@ -9,6 +9,9 @@
 
 #include <iterator>
 
+// The window's sizes of the icon, rendered from its drawings when the program is built.
+extern const IconImageSet kBelvanIconImages;
+
 namespace {
 
 using namespace belvan;
@@ -96,7 +99,7 @@ const ShellResourceValues kShellValues = {
 };
 
 // The icon's blue, for drivers that draw it as a plain square.
-const IconTemplate kIcon = {u"belvan", RGB(0x2E, 0x6C, 0xB8)};
+const IconTemplate kIcon = {u"belvan", RGB(0x2E, 0x6C, 0xB8), &kBelvanIconImages};
 
 }  // namespace
 

@@ -9,6 +9,9 @@
 
 #include <iterator>
 
+// The window's sizes of the icon, rendered from its drawings when the program is built.
+extern const IconImageSet kTicoraIconImages;
+
 namespace {
 
 using namespace ticora;
@@ -111,7 +114,7 @@ const ShellResourceValues kShellValues = {
 };
 
 // The icon's amber, for drivers that draw it as a plain square.
-const IconTemplate kIcon = {u"ticora", RGB(0xE0, 0x8A, 0x1E)};
+const IconTemplate kIcon = {u"ticora", RGB(0xE0, 0x8A, 0x1E), &kTicoraIconImages};
 
 }  // namespace
 

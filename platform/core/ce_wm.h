@@ -123,6 +123,11 @@ struct FontInfo {
 FontInfo GetFontInfo(HFONT font);
 bool GetBrushColor(HBRUSH brush, COLORREF* color);
 std::u16string IconImageName(HICON icon);
+// The resource an icon was loaded from, or nullptr.
+const IconTemplate* IconResource(HICON icon);
+// The program's own icon, as the shell shows it for the executable: its icon group of the
+// lowest number; nullptr when it has none.
+const IconTemplate* ProgramIcon();
 
 // Asks the owner how a control or dialog is to be painted, as the handheld does before
 // drawing: WM_CTLCOLORSTATIC / WM_CTLCOLORBTN / WM_CTLCOLORDLG with a device context

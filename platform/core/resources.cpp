@@ -35,10 +35,25 @@ std::map<uintptr_t, const IconTemplate*>& IconData() {
 
 void InstallResources(const ResourceTable& table) { g_resources = &table; }
 
-std::u16string IconImageName(HICON icon) {
+const IconTemplate* IconResource(HICON icon) {
   auto it = IconData().find(HandleValue(icon));
-  if (it == IconData().end() || !it->second || !it->second->imageName) return {};
-  return it->second->imageName;
+  return it == IconData().end() ? nullptr : it->second;
+}
+
+std::u16string IconImageName(HICON icon) {
+  const IconTemplate* resource = IconResource(icon);
+  if (!resource || !resource->imageName) return {};
+  return resource->imageName;
+}
+
+const IconTemplate* ProgramIcon() {
+  const ResourceEntry* first = nullptr;
+  const ResourceTable& table = *g_resources;
+  for (int i = 0; i < table.count; ++i) {
+    const ResourceEntry& e = table.entries[i];
+    if (e.type == RT_GROUP_ICON && (!first || e.id < first->id)) first = &e;
+  }
+  return first ? static_cast<const IconTemplate*>(first->data) : nullptr;
 }
 
 }  // namespace ce

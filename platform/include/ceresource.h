@@ -57,11 +57,24 @@ struct MenuBarTemplate {
   int buttonCount;
 };
 
-// An icon (RT_ICON / RT_GROUP_ICON): the name of its image file beside the program's
-// data, and a fallback colour the drivers use to draw a plain square.
+// One size of an icon's image carried in the program: `side` x `side` pixels, row after
+// row, each 0xAARRGGBB with its colour premultiplied by its alpha.
+struct IconImageTemplate {
+  int side;
+  const DWORD* pixels;
+};
+struct IconImageSet {
+  const IconImageTemplate* images;  // smallest first
+  int count;
+};
+
+// An icon (RT_ICON / RT_GROUP_ICON): the name of its image files beside the program's
+// data, a fallback colour the drivers use to draw a plain square, and the sizes a window
+// shows as the program carries them (the files give those too where it carries none).
 struct IconTemplate {
   LPCWSTR imageName;     // for example u"ticora" (the driver finds ticora.png)
   COLORREF color;
+  const IconImageSet* windowImages = nullptr;
 };
 
 struct StringTemplate {

@@ -179,3 +179,28 @@ TEST_F(Menus, AboutStyleDialogGetsTheIconAndMenuBarFromResources) {
   EXPECT_EQ(LoadStringW(nullptr, 1, buf, 4), 0);
   EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCE(kDialogAbout), RT_MENU), nullptr);
 }
+
+// The icon the application shows for the program (its dialogs, message boxes and choosers):
+// its icon group of the lowest number wherever the table lists it; a bare icon image is
+// never that.
+TEST_F(Menus, TheProgramsIconIsItsIconGroupOfTheLowestNumber) {
+  const IconTemplate image = {u"image", 0}, later = {u"later", 0}, first = {u"first", 0};
+  const ResourceEntry entries[] = {
+      {RT_ICON, 50, &image, 0}, {RT_GROUP_ICON, 120, &later, 0}, {RT_GROUP_ICON, 110, &first, 0}};
+  struct Case {
+    const char* name;
+    ResourceTable table;
+    const IconTemplate* wanted;
+  };
+  const Case cases[] = {
+      {"three icons", {entries, 3}, &first},
+      {"an icon image alone", {entries, 1}, nullptr},
+      {"no resources", {nullptr, 0}, nullptr},
+  };
+  for (const Case& c : cases) {
+    ce::InstallResources(c.table);
+    EXPECT_EQ(ce::ProgramIcon(), c.wanted) << c.name;
+  }
+  ce::InstallResources(CeModuleResources());
+  EXPECT_EQ(ce::ProgramIcon(), ce::IconResource(LoadIconW(nullptr, MAKEINTRESOURCE(kIconApp))));
+}

@@ -141,11 +141,11 @@ void EnsureApplication() {
   QApplication::setPalette(LightPalette());
   // When the display goes away Qt prints why once and ends the process with status 1.
   QString program = QFileInfo(QString::fromLocal8Bit(ProgramPath())).baseName().toLower();
-  if (!program.isEmpty()) {
-    QGuiApplication::setDesktopFileName(program);
-    QIcon icon = qt::OwnWindowIcon(program);
-    if (!icon.isNull()) QApplication::setWindowIcon(icon);
-  }
+  if (!program.isEmpty()) QGuiApplication::setDesktopFileName(program);
+  // Every window without an icon of its own shows it: the dialogs, message boxes and
+  // choosers.
+  QIcon icon = qt::OwnWindowIcon(ProgramIcon());
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
   RegisterHandheldFonts();
   InstallAccessibility();
 }

@@ -1,6 +1,7 @@
-// The programs' own icons. Only ours are ever shown, so they are read from the folders we
-// install them to instead of through the desktop's icon theme, whose lookup reads theme
-// indexes and walks every theme folder at each start.
+// The programs' own icons. A window's sizes come from the program itself where it carries
+// them, so a start decodes no image (and keeps no image library's pages); the others are
+// read from the folders we install them to instead of through the desktop's icon theme,
+// whose lookup reads theme indexes and walks every theme folder at each start.
 #include "qt_icons.h"
 
 #include <QCoreApplication>
@@ -58,9 +59,20 @@ QImage ReadIcon(const QString& folder, const QString& name, int size) {
   return reader.read();
 }
 
-}  // namespace
+QIcon CarriedWindowIcon(const IconImageSet& carried) {
+  QIcon icon;
+  for (int i = 0; i < carried.count; ++i) {
+    const IconImageTemplate& image = carried.images[i];
+    // Over the program's own pages, in the pixmaps' own format: every window's pixmaps
+    // share them, and nothing is copied.
+    icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(image.pixels), image.side,
+                                             image.side, image.side * qsizetype(sizeof(DWORD)),
+                                             QImage::Format_ARGB32_Premultiplied)));
+  }
+  return icon;
+}
 
-QIcon OwnWindowIcon(const QString& name) {
+QIcon InstalledWindowIcon(const QString& name) {
   // Images, not pixmaps: kept past the application's end, when no pixmap may live.
   static QHash<QString, QList<QImage>> loaded;
   auto it = loaded.find(name);
@@ -79,6 +91,14 @@ QIcon OwnWindowIcon(const QString& name) {
   QIcon icon;
   for (const QImage& image : *it) icon.addPixmap(QPixmap::fromImage(image));
   return icon;
+}
+
+}  // namespace
+
+QIcon OwnWindowIcon(const IconTemplate* resource) {
+  if (!resource) return {};
+  if (resource->windowImages) return CarriedWindowIcon(*resource->windowImages);
+  return resource->imageName ? InstalledWindowIcon(QString::fromStdU16String(resource->imageName)) : QIcon();
 }
 
 QPixmap OwnIconImage(const QString& name, int side) {

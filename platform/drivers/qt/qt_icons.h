@@ -1,4 +1,4 @@
-// The programs' own icons, read straight from their files.
+// The programs' own icons, as the programs carry them or read straight from their files.
 #pragma once
 
 #include <QIcon>
@@ -9,9 +9,9 @@
 
 namespace ce::qt {
 
-// The window icon of the program icon `name` (ticora, belvan): its installed sizes up to
-// what a window manager shows, or an empty icon. The files are read once.
-QIcon OwnWindowIcon(const QString& name);
+// The window icon of an icon resource: the sizes the program carries, else its installed
+// sizes up to what a window manager shows (the files read once), or an empty icon.
+QIcon OwnWindowIcon(const IconTemplate* resource);
 // The installed image of `name` that covers `side` pixels (the largest when none does),
 // read now and not kept; an empty pixmap when there is none.
 QPixmap OwnIconImage(const QString& name, int side);

@@ -47,7 +47,7 @@ TopWindow::TopWindow(const WindowInfo& info, QWidget* ownerWindow)
   content_ = new Surface(info.hwnd, info.kind == ControlKind::Dialog, this);
   strip_ = new MenuStrip(info.hwnd, this);
   strip_->hide();
-  QIcon icon = OwnWindowIcon(IconName(info.icon));
+  QIcon icon = OwnWindowIcon(IconResource(info.icon));
   if (!icon.isNull()) setWindowIcon(icon);
 }
 
