@@ -6,7 +6,7 @@
 # answers the X server at once after the wake-up (a window manager's ping), the alarm rings
 # on time; where the bus itself answers, the window answers while it rings and takes Esc,
 # and a live service is asked; nothing is said on stderr. (On a stopped bus the desktop
-# notice shown at the ring waits in Qt's own bus connection, which is no matter of the key.)
+# notice shown at the ring waits on the notices' own thread: notice_on_frozen_bus.sh.)
 #
 #   frozen_session_bus.sh TICORA SOUND_WATCH WINDOW_PING stopped-bus|stopped-saver|live-saver
 set -u
